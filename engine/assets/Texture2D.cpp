@@ -1,0 +1,28 @@
+#include "engine/assets/Texture2D.h"
+
+#include <atomic>
+
+namespace pw {
+namespace {
+std::atomic<Texture2D::GpuReleaseHook> g_gpuReleaseHook{nullptr};
+} // namespace
+
+void Texture2D::setGpuReleaseHook(GpuReleaseHook hook)
+{
+    g_gpuReleaseHook = hook;
+}
+
+Texture2D* Texture2D::createWithSize(const std::string& path, int pixelsWide, int pixelsHigh)
+{
+    auto* texture = new Texture2D(path, pixelsWide, pixelsHigh);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D()
+{
+    GpuReleaseHook hook = g_gpuReleaseHook.load();
+    if (_glName != 0 && hook) hook(_glName);
+}
+
+} // namespace pw

@@ -1,0 +1,46 @@
+// A picture the game draws from: where it came from and its size in pixels.
+// Headless it is only that; the renderer uploads the pixels and keeps the GPU
+// handle in the slot below, so sizes and layout never wait for a GPU.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+
+namespace pw {
+
+class Texture2D : public Ref {
+public:
+    // Called with the GPU handle of a texture that goes away, so that the
+    // renderer can free it. Unset headless; main thread.
+    using GpuReleaseHook = void (*)(unsigned glName);
+    static void setGpuReleaseHook(GpuReleaseHook hook);
+
+    // Autoreleased, so main thread only; the texture cache makes its own.
+    static Texture2D* createWithSize(const std::string& path, int pixelsWide, int pixelsHigh);
+    ~Texture2D() override;
+
+    const std::string& getPath() const { return _path; }
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    // One point is one pixel: the game draws at design resolution and the view scales.
+    Size getContentSize() const { return {static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)}; }
+
+    // The renderer's handle; 0 until it has uploaded the pixels.
+    unsigned getGLName() const { return _glName; }
+    void setGLName(unsigned glName) { _glName = glName; }
+    bool isUploaded() const { return _glName != 0; }
+
+private:
+    friend class TextureCache;
+    Texture2D(const std::string& path, int pixelsWide, int pixelsHigh)
+        : _path(path), _pixelsWide(pixelsWide), _pixelsHigh(pixelsHigh) {}
+
+    std::string _path;
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    unsigned _glName = 0;
+};
+
+} // namespace pw

@@ -1,0 +1,12 @@
+#include "engine/events/EventListenerKeyboard.h"
+
+namespace pw {
+
+EventListenerKeyboard* EventListenerKeyboard::create()
+{
+    auto* listener = new EventListenerKeyboard();
+    listener->autorelease();
+    return listener;
+}
+
+} // namespace pw

@@ -1,0 +1,62 @@
+// The process's run loop. The game supplies a delegate for the lifecycle (launch,
+// background, foreground, exit); the application drives the director one fixed
+// step per frame through whichever platform back end was chosen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/PlatformBackend.h"
+
+namespace pw {
+
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    // Asked before the view exists.
+    virtual GLContextAttributes getGLContextAttributes() { return {}; }
+    // False stops the run before the first frame.
+    virtual bool onLaunch() = 0;
+    virtual void onEnterBackground() = 0;
+    virtual void onEnterForeground() = 0;
+    virtual void onExit() = 0;
+    virtual void onScreenSizeChanged(int width, int height) { (void)width; (void)height; }
+};
+
+class Application final : private PlatformEventSink {
+public:
+    Application(ApplicationDelegate& delegate, PlatformBackend& backend);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application of this process while run() is going, else null.
+    static Application* getInstance();
+
+    PlatformBackend& getBackend() { return _backend; }
+    bool isHeadless() const { return _backend.isHeadless(); }
+    // Creates the window (or the headless frame) and gives its size to the view.
+    bool createView(const std::string& title, const Size& frameSize);
+    bool hasView() const { return _backend.hasWindow(); }
+    void setFrameSize(const Size& frameSize);
+
+    // Runs until the director ends, the platform asks to quit, or maxFrames frames
+    // have run (0 for no limit). Returns 0 after a run, 1 when launching failed.
+    int run(std::uint64_t maxFrames);
+    std::uint64_t getFramesRun() const { return _framesRun; }
+    void requestQuit() { _quitRequested = true; }
+
+private:
+    void onQuitRequested() override { _quitRequested = true; }
+    void onEnterBackground() override;
+    void onEnterForeground() override;
+    void onFrameResized(const Size& frameSize) override;
+
+    ApplicationDelegate& _delegate;
+    PlatformBackend& _backend;
+    std::uint64_t _framesRun = 0;
+    bool _quitRequested = false;
+    bool _inBackground = false;
+};
+
+} // namespace pw

@@ -1,0 +1,247 @@
+// The desktop back end: an SDL window with an OpenGL ES 2 context (desktop GL 2.1
+// where ES is missing), SDL input turned into engine touches and keys, and the
+// window's lifecycle turned into background and foreground.
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/RenderQueue.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/PlatformBackend.h"
+#include "engine/platform/SdlKeyMap.h"
+
+namespace pw {
+namespace {
+
+// The mouse acts as one touch with its own id, so desktop play uses the same
+// listeners as a phone.
+constexpr intptr_t kMouseTouchId = -1;
+
+using GlClearColorFn = void (*)(float, float, float, float);
+using GlClearFn = void (*)(unsigned);
+using GlViewportFn = void (*)(int, int, int, int);
+constexpr unsigned kGlColorBufferBit = 0x00004000;
+
+class SdlBackend final : public PlatformBackend {
+public:
+    ~SdlBackend() override { shutdown(); }
+
+    bool isHeadless() const override { return false; }
+    bool hasWindow() const override { return _window != nullptr; }
+    Size getFrameSize() const override { return _frameSize; }
+    RenderQueue* getRenderQueue() override { return &_queue; }
+
+    bool createWindow(const WindowConfig& config) override
+    {
+        if (_window) {
+            SDL_SetWindowSize(_window, static_cast<int>(config.frameSize.width),
+                              static_cast<int>(config.frameSize.height));
+            SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            updateFrameSize();
+            return true;
+        }
+        if (!_sdlStarted) {
+            if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+                logError(std::string("cannot start the video system: ") + SDL_GetError());
+                return false;
+            }
+            _sdlStarted = true;
+        }
+        if (!openWindow(config, true) && !openWindow(config, false)) {
+            logError(std::string("cannot open a window with OpenGL: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+        _glClearColor = reinterpret_cast<GlClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
+        _glClear = reinterpret_cast<GlClearFn>(SDL_GL_GetProcAddress("glClear"));
+        _glViewport = reinterpret_cast<GlViewportFn>(SDL_GL_GetProcAddress("glViewport"));
+        updateFrameSize();
+        _lastFrame = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    void pollEvents(PlatformEventSink& sink) override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handleEvent(event, sink);
+    }
+
+    void present() override
+    {
+        if (!_window) return;
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(_window, &w, &h);
+        if (_glViewport) _glViewport(0, 0, w, h);
+        if (_glClearColor) _glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        if (_glClear) _glClear(kGlColorBufferBit);
+        SDL_GL_SwapWindow(_window);
+    }
+
+    void waitForNextFrame(double intervalSeconds) override
+    {
+        // Vsync usually paces us; sleep off what is left when it does not.
+        auto due = _lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(intervalSeconds));
+        auto now = std::chrono::steady_clock::now();
+        if (due > now) std::this_thread::sleep_for(due - now);
+        _lastFrame = std::max(due, now - std::chrono::milliseconds(100));
+    }
+
+    void shutdown() override
+    {
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+        _context = nullptr;
+        _window = nullptr;
+        if (_sdlStarted) SDL_Quit();
+        _sdlStarted = false;
+    }
+
+private:
+    bool openWindow(const WindowConfig& config, bool glesContext)
+    {
+        SDL_GL_ResetAttributes();
+        if (glesContext) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        } else {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        }
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, config.gl.redBits);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, config.gl.greenBits);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, config.gl.blueBits);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, config.gl.alphaBits);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.gl.depthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, config.gl.stencilBits);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(config.frameSize.width),
+                                   static_cast<int>(config.frameSize.height), flags);
+        if (!_window) return false;
+        _context = SDL_GL_CreateContext(_window);
+        if (!_context) {
+            SDL_DestroyWindow(_window);
+            _window = nullptr;
+            return false;
+        }
+        if (!glesContext) logInfo("OpenGL ES is not available; using desktop OpenGL 2.1");
+        return true;
+    }
+
+    void updateFrameSize()
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        _frameSize = Size{static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    Vec2 toDesign(float windowX, float windowY) const
+    {
+        return Director::getInstance()->getView().frameToDesign(Vec2{windowX, windowY});
+    }
+
+    void toggleFullscreen()
+    {
+        bool fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void handleEvent(const SDL_Event& event, PlatformEventSink& sink)
+    {
+        EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+        switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: sink.onQuitRequested(); break;
+        case SDL_APP_WILLENTERBACKGROUND: sink.onEnterBackground(); break;
+        case SDL_APP_DIDENTERFOREGROUND: sink.onEnterForeground(); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST: sink.onEnterBackground(); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: sink.onEnterForeground(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                updateFrameSize();
+                if (_frameSize.width > 0 && _frameSize.height > 0) sink.onFrameResized(_frameSize);
+                break;
+            default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool pressed = event.type == SDL_KEYDOWN;
+            SDL_Keycode key = event.key.keysym.sym;
+            if (pressed && !event.key.repeat &&
+                (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))) {
+                toggleFullscreen();
+                break;
+            }
+            // Held keys repeat on the desktop; the game wants one press per press.
+            if (event.key.repeat) break;
+            KeyCode code = keyCodeFromSdl(key);
+            if (code != KeyCode::KEY_NONE) dispatcher->dispatchKeyboard(code, pressed);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                _mouseDown = true;
+                dispatcher->handleTouchesBegin({{kMouseTouchId, toDesign(static_cast<float>(event.button.x),
+                                                                         static_cast<float>(event.button.y))}});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
+                dispatcher->handleTouchesMove({{kMouseTouchId, toDesign(static_cast<float>(event.motion.x),
+                                                                        static_cast<float>(event.motion.y))}});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && _mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
+                _mouseDown = false;
+                dispatcher->handleTouchesEnd({{kMouseTouchId, toDesign(static_cast<float>(event.button.x),
+                                                                       static_cast<float>(event.button.y))}});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            Vec2 design = toDesign(event.tfinger.x * _frameSize.width, event.tfinger.y * _frameSize.height);
+            std::vector<TouchPoint> points{{static_cast<intptr_t>(event.tfinger.fingerId), design}};
+            if (event.type == SDL_FINGERDOWN) dispatcher->handleTouchesBegin(points);
+            else if (event.type == SDL_FINGERMOTION) dispatcher->handleTouchesMove(points);
+            else dispatcher->handleTouchesEnd(points);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    bool _sdlStarted = false;
+    bool _mouseDown = false;
+    Size _frameSize;
+    RenderQueue _queue;
+    GlClearColorFn _glClearColor = nullptr;
+    GlClearFn _glClear = nullptr;
+    GlViewportFn _glViewport = nullptr;
+    std::chrono::steady_clock::time_point _lastFrame;
+};
+
+} // namespace
+
+std::unique_ptr<PlatformBackend> createSdlBackend()
+{
+    return std::make_unique<SdlBackend>();
+}
+
+} // namespace pw

@@ -1,0 +1,56 @@
+#include "app/AppDelegate.h"
+
+#include "app/PlaceholderScene.h"
+#include "engine/core/Director.h"
+
+namespace pw::app {
+
+std::vector<std::string> searchPathsForRoots(const std::vector<std::string>& roots)
+{
+    std::vector<std::string> paths;
+    for (std::string root : roots) {
+        if (!root.empty() && root.back() != '/') root += '/';
+        paths.push_back(root);
+        paths.push_back(root + "res/");
+        paths.push_back(root + "animation/");
+    }
+    return paths;
+}
+
+GLContextAttributes AppDelegate::getGLContextAttributes()
+{
+    // RGBA 8888 with depth 24 and stencil 8: clipping needs the stencil.
+    return GLContextAttributes{8, 8, 8, 8, 24, 8};
+}
+
+bool AppDelegate::onLaunch()
+{
+    Application* application = Application::getInstance();
+    Director* director = Director::getInstance();
+    if (!application->hasView()) {
+        // Created at the old 4:3 size and then widened, as the game always has.
+        if (!application->createView(kWindowTitle, Size{960.0f, 720.0f})) return false;
+        application->setFrameSize(Size{1280.0f, 720.0f});
+    }
+    director->getView().setDesignResolutionSize(Size{1280.0f, 720.0f}, ResolutionPolicy::NoBorder);
+    director->setAnimationInterval(1.0f / 60.0f);
+    // The screen flow takes over here once it exists; until then an empty scene runs.
+    director->runWithScene(PlaceholderScene::create());
+    return true;
+}
+
+void AppDelegate::onEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::onEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+}
+
+void AppDelegate::onExit() {}
+
+void AppDelegate::onScreenSizeChanged(int, int) {}
+
+} // namespace pw::app

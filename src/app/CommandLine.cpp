@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace pw::app {
+namespace {
+
+bool parseFrameCount(const std::string& text, std::uint64_t& out)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 1;
+}
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "fr", "pt-BR" or "pt_BR".
+bool isLanguageTag(const std::string& tag)
+{
+    if (tag.size() != 2 && tag.size() != 5) return false;
+    if (!isAsciiLetter(tag[0]) || !isAsciiLetter(tag[1])) return false;
+    if (tag.size() == 5) {
+        return (tag[2] == '-' || tag[2] == '_') && isAsciiLetter(tag[3]) && isAsciiLetter(tag[4]);
+    }
+    return true;
+}
+
+} // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args)
+{
+    GameOptions options;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // Options that take a value read the next argument.
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!parseFrameCount(v, options.frames)) return fail("--frames: not a frame count >= 1: " + v);
+        } else if (arg == "--assets") {
+            if (!value(v) || v.empty()) return fail("--assets needs a directory");
+            options.assetDirs.push_back(v);
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
+            options.dataDir = v;
+        } else if (arg == "--lang") {
+            if (!value(v)) return fail("--lang needs a language such as en or pt-BR");
+            if (!isLanguageTag(v)) return fail("--lang: not a language such as en or pt-BR: " + v);
+            options.language = v;
+        } else if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else if (arg == "--version") {
+            options.showVersion = true;
+        } else {
+            return fail("unknown option: " + arg);
+        }
+    }
+    return ParseResult{options, {}};
+}
+
+std::string usageText()
+{
+    return "usage: palewayfare [options]\n"
+           "  --headless        no window, no audio device, no GPU; fixed 1/60 s steps as fast as possible\n"
+           "  --frames N        quit after N frames (N >= 1)\n"
+           "  --assets DIR      put DIR in front of the asset search path; may be repeated, earlier wins\n"
+           "  --data-dir DIR    the writable directory (user file, level saves, screenshots)\n"
+           "  --lang LL[-CC]    language and country instead of the system's\n"
+           "  --version         print the version and exit\n"
+           "  --help            print this help and exit\n";
+}
+
+} // namespace pw::app

@@ -1,0 +1,31 @@
+// The game's command line. Parsing is pure (no side effects) so that every rule
+// is tested; the options then configure the engine in AppDelegate.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw::app {
+
+struct GameOptions {
+    bool headless = false;
+    std::uint64_t frames = 0; // 0: no limit
+    std::vector<std::string> assetDirs; // earlier wins
+    std::string dataDir;
+    std::string language; // "LL" or "LL-CC"
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+struct ParseResult {
+    std::optional<GameOptions> options;
+    // One line naming the offending option, when options is empty.
+    std::string error;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+} // namespace pw::app

@@ -1,0 +1,76 @@
+// palewayfare: parses the command line, points the engine at the assets and the
+// data directory, picks the headless or the windowed back end, and runs the game.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DeviceLocale.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+// build/bin/palewayfare finds build/assets beside its own folder.
+std::string defaultAssetRoot(const char* argv0)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    std::filesystem::path assets = exe.parent_path().parent_path() / "assets";
+    return assets.string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace pw;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::parseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "palewayfare: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const app::GameOptions& options = *parsed.options;
+    if (options.showHelp) {
+        std::fputs(app::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("palewayfare %s\n", PW_VERSION);
+        return 0;
+    }
+
+    std::vector<std::string> roots;
+    for (const std::string& dir : options.assetDirs) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            std::fprintf(stderr, "palewayfare: --assets: not a directory: %s\n", dir.c_str());
+            return 2;
+        }
+        roots.push_back(std::filesystem::absolute(dir, ec).string());
+    }
+    std::string builtAssets = defaultAssetRoot(argv[0]);
+    std::error_code ec;
+    if (std::filesystem::is_directory(builtAssets, ec)) roots.push_back(builtAssets);
+    FileUtils::getInstance().setSearchPaths(app::searchPathsForRoots(roots));
+
+    if (!options.dataDir.empty()) {
+        if (!FileUtils::getInstance().createDirectory(options.dataDir)) {
+            std::fprintf(stderr, "palewayfare: --data-dir: cannot create %s\n", options.dataDir.c_str());
+            return 1;
+        }
+        FileUtils::getInstance().setWritablePath(std::filesystem::absolute(options.dataDir, ec).string());
+    }
+    if (!options.language.empty()) DeviceLocale::setOverride(options.language);
+
+    std::unique_ptr<PlatformBackend> backend =
+        options.headless ? createHeadlessBackend() : createSdlBackend();
+    app::AppDelegate delegate;
+    Application application(delegate, *backend);
+    return application.run(options.frames);
+}

@@ -1,0 +1,59 @@
+// The command line: what each option sets, and that every bad use is refused
+// with a message naming the option.
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+
+using namespace pw::app;
+
+TEST(CommandLine, OptionsAreRead)
+{
+    ParseResult r = parseCommandLine({"--headless", "--frames", "600", "--assets", "mods", "--assets", "base",
+                                      "--data-dir", "/tmp/pw", "--lang", "pt-BR"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->frames, 600u);
+    EXPECT_EQ(r.options->assetDirs, (std::vector<std::string>{"mods", "base"}));
+    EXPECT_EQ(r.options->dataDir, "/tmp/pw");
+    EXPECT_EQ(r.options->language, "pt-BR");
+
+    ParseResult none = parseCommandLine({});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->headless);
+    EXPECT_EQ(none.options->frames, 0u);
+}
+
+TEST(CommandLine, BadUseNamesTheOption)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--no-such-option"}, "--no-such-option"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "99999999999999999999999"}, "--frames"},
+        {{"--frames", "1e3"}, "--frames"},
+        {{"--lang", "eng"}, "--lang"},
+        {{"--lang", "p1"}, "--lang"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--assets", ""}, "--assets"},
+        {{"--headless", "extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_NE(r.error.find(c.named), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, EarlierAssetRootsWinOutright)
+{
+    EXPECT_EQ(searchPathsForRoots({"/mods", "/game/assets/"}),
+              (std::vector<std::string>{"/mods/", "/mods/res/", "/mods/animation/", "/game/assets/",
+                                        "/game/assets/res/", "/game/assets/animation/"}));
+}
