@@ -9,4 +9,4 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 jobs=$(nproc 2>/dev/null || echo 2)
 cd build
-ctest --output-on-failure -j"$jobs"
+ctest --output-on-failure --timeout 600 -j"$jobs"

@@ -55,7 +55,8 @@ bool AnimationCache::addAnimationsWithFile(const std::string& plist)
         logWarning("animation list not found: '" + plist + "'");
         return false;
     }
-    const VariantMap list = files.getValueMapFromFile(fullPath);
+    VariantMap list;
+    if (!files.readValueMapFromFile(fullPath, list)) return false;
     const VariantValue& animations = valueAt(list, "animations");
     if (animations.getType() != VariantValue::Type::MAP) {
         logWarning("animation list '" + fullPath + "' has no \"animations\" dict");

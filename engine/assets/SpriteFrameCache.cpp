@@ -62,6 +62,12 @@ bool fitsTexture(const FrameLayout& f, const Texture2D& texture)
            y + h <= static_cast<float>(texture.getPixelsHigh());
 }
 
+std::string rectText(const Rect& r)
+{
+    auto n = [](float v) { return VariantValue(v).asString(); };
+    return "{{" + n(r.origin.x) + "," + n(r.origin.y) + "},{" + n(r.size.width) + "," + n(r.size.height) + "}}";
+}
+
 std::string withExtensionReplaced(const std::string& path, const std::string& extension)
 {
     auto slash = path.find_last_of('/');
@@ -104,7 +110,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         return false;
     }
     if (isSheetComplete(fullPath)) return true;
-    const VariantMap sheet = files.getValueMapFromFile(fullPath);
+    VariantMap sheet;
+    if (!files.readValueMapFromFile(fullPath, sheet)) return false;
 
     const VariantMap& metadata = valueAt(sheet, "metadata").asValueMap();
     std::string textureName = valueAt(metadata, "realTextureFileName").asString();
@@ -131,7 +138,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return false;
     }
     if (isSheetComplete(fullPath)) return true;
-    return loadSheet(fullPath, files.getValueMapFromFile(fullPath), textureFile);
+    VariantMap sheet;
+    if (!files.readValueMapFromFile(fullPath, sheet)) return false;
+    return loadSheet(fullPath, sheet, textureFile);
 }
 
 bool SpriteFrameCache::loadSheet(const std::string& plistPath, const VariantMap& sheet,
@@ -149,10 +158,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plistPath, const VariantMap&
         return false;
     }
     Texture2D* texture = TextureCache::getInstance().addImage(texturePath);
-    if (!texture) {
-        logWarning("sprite sheet '" + plistPath + "': texture '" + texturePath + "' cannot be read");
-        return false;
-    }
+    if (!texture) return false; // the texture cache has named the file
 
     std::vector<std::string>& names = _namesBySheet[plistPath];
     names.clear();
@@ -163,7 +169,7 @@ bool SpriteFrameCache::loadSheet(const std::string& plistPath, const VariantMap&
             continue;
         }
         if (!fitsTexture(layout, *texture)) {
-            logWarning("sprite sheet '" + plistPath + "': frame '" + name + "' " + toString(layout.rect) +
+            logWarning("sprite sheet '" + plistPath + "': frame '" + name + "' " + rectText(layout.rect) +
                        " does not fit its texture; skipped");
             continue;
         }

@@ -115,13 +115,30 @@ std::string numberText(T v)
 
 bool stringReadsFalse(const std::string& s) { return s.empty() || s == "0" || s == "false"; }
 
+const char* kindName(VariantValue::Type type)
+{
+    switch (type) {
+    case VariantValue::Type::NONE: return "none";
+    case VariantValue::Type::BYTE: return "byte";
+    case VariantValue::Type::INTEGER: return "integer";
+    case VariantValue::Type::FLOAT: return "float";
+    case VariantValue::Type::DOUBLE: return "double";
+    case VariantValue::Type::BOOLEAN: return "bool";
+    case VariantValue::Type::STRING: return "string";
+    case VariantValue::Type::VECTOR: return "vector";
+    case VariantValue::Type::MAP: return "map";
+    case VariantValue::Type::INT_KEY_MAP: return "int-keyed map";
+    }
+    return "?";
+}
+
 template <typename Container>
-Container& scratchFor(const char* kindName, VariantValue::Type actual)
+Container& scratchFor(VariantValue::Type wanted, VariantValue::Type actual)
 {
     thread_local Container scratch;
     scratch.clear();
-    logWarning(std::string("VariantValue: ") + kindName + " asked of a value of kind " +
-               std::to_string(static_cast<int>(actual)) + "; the write is dropped");
+    logWarning(std::string("VariantValue: wanted ") + kindName(wanted) + ", found " + kindName(actual) +
+               "; writes to it are dropped");
     return scratch;
 }
 
@@ -279,21 +296,21 @@ VariantVector& VariantValue::asValueVector()
 {
     if (getType() == Type::NONE) _data = std::make_unique<VariantVector>();
     if (getType() == Type::VECTOR) return *std::get<7>(_data);
-    return scratchFor<VariantVector>("a vector", getType());
+    return scratchFor<VariantVector>(Type::VECTOR, getType());
 }
 
 VariantMap& VariantValue::asValueMap()
 {
     if (getType() == Type::NONE) _data = std::make_unique<VariantMap>();
     if (getType() == Type::MAP) return *std::get<8>(_data);
-    return scratchFor<VariantMap>("a map", getType());
+    return scratchFor<VariantMap>(Type::MAP, getType());
 }
 
 VariantIntMap& VariantValue::asIntKeyMap()
 {
     if (getType() == Type::NONE) _data = std::make_unique<VariantIntMap>();
     if (getType() == Type::INT_KEY_MAP) return *std::get<9>(_data);
-    return scratchFor<VariantIntMap>("an int-keyed map", getType());
+    return scratchFor<VariantIntMap>(Type::INT_KEY_MAP, getType());
 }
 
 bool VariantValue::operator==(const VariantValue& other) const

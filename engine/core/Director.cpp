@@ -163,6 +163,8 @@ void Director::reset()
         s->cleanup();
         s->release();
     }
+    _actionManager->removeAllActions();
+    _eventDispatcher->cancelAllTouches();
     _eventDispatcher->removeAllEventListeners();
     ReleasePool::getInstance().clear();
     _view = View();

@@ -467,14 +467,17 @@ bool EventDispatcher::dispatchTouchBegan(Touch* touch, EventTouch& event, const 
         if (!listener->onTouchBegan) continue;
         event.setCurrentTarget(listener->_node);
         const bool claims = listener->onTouchBegan(touch, &event);
-        // A listener that removed itself inside onTouchBegan does not get the touch.
-        if (claims && !_registrations[index].removed) {
+        // A listener that removed itself inside onTouchBegan (a "tap to continue"
+        // cover) hears no more of the touch, but if it swallows, the tap it used must
+        // not also press what lies under it.
+        const bool removed = _registrations[index].removed;
+        if (claims && (!removed || listener->isSwallowTouches())) {
             TouchClaim* claim = findClaim(touch);
             if (!claim) {
                 _claims.push_back(TouchClaim{RefPtr<Touch>(touch), {}, false});
                 claim = &_claims.back();
             }
-            claim->claimants.push_back(listener);
+            if (!removed) claim->claimants.push_back(listener);
             if (listener->isSwallowTouches()) {
                 claim->swallowed = true;
                 return true;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 
 namespace pw {
 namespace {
@@ -74,6 +75,8 @@ void Application::onEnterBackground()
 {
     if (_inBackground) return;
     _inBackground = true;
+    // Fingers down when the app left will never report their end.
+    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     _delegate.onEnterBackground();
 }
 

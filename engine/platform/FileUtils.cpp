@@ -277,19 +277,28 @@ std::string FileUtils::getStringFromFile(const std::string& name) const
     return std::string(data.begin(), data.end());
 }
 
-VariantMap FileUtils::getValueMapFromData(std::string_view xml, const std::string& sourceName) const
+bool FileUtils::readValueMapFromData(std::string_view xml, const std::string& sourceName, VariantMap& out) const
 {
+    out.clear();
     PlistReader reader;
     VariantValue top;
     if (!reader.readTop(xml, top)) {
         logWarning("bad property list '" + sourceName + "': " + reader.error);
-        return {};
+        return false;
     }
     if (top.getType() != VariantValue::Type::MAP) {
         logWarning("property list '" + sourceName + "' does not hold a dict at the top");
-        return {};
+        return false;
     }
-    return std::move(top.asValueMap());
+    out = std::move(top.asValueMap());
+    return true;
+}
+
+VariantMap FileUtils::getValueMapFromData(std::string_view xml, const std::string& sourceName) const
+{
+    VariantMap map;
+    readValueMapFromData(xml, sourceName, map);
+    return map;
 }
 
 VariantVector FileUtils::getValueVectorFromData(std::string_view xml, const std::string& sourceName) const
@@ -307,16 +316,24 @@ VariantVector FileUtils::getValueVectorFromData(std::string_view xml, const std:
     return std::move(top.asValueVector());
 }
 
-VariantMap FileUtils::getValueMapFromFile(const std::string& name) const
+bool FileUtils::readValueMapFromFile(const std::string& name, VariantMap& out) const
 {
+    out.clear();
     std::string path = fullPathForFilename(name);
     std::vector<unsigned char> data;
     if (path.empty() || !readWholeFile(path, data)) {
         logWarning("cannot read property list '" + name + "'");
-        return {};
+        return false;
     }
     std::string_view xml(reinterpret_cast<const char*>(data.data()), data.size());
-    return getValueMapFromData(xml, path);
+    return readValueMapFromData(xml, path, out);
+}
+
+VariantMap FileUtils::getValueMapFromFile(const std::string& name) const
+{
+    VariantMap map;
+    readValueMapFromFile(name, map);
+    return map;
 }
 
 VariantVector FileUtils::getValueVectorFromFile(const std::string& name) const

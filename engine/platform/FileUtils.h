@@ -48,8 +48,11 @@ public:
     // double. A missing or malformed file logs one line and gives an empty result.
     VariantMap getValueMapFromFile(const std::string& name) const;
     VariantVector getValueVectorFromFile(const std::string& name) const;
+    // The same, telling a bad file (false, logged) from an empty dict.
+    bool readValueMapFromFile(const std::string& name, VariantMap& out) const;
     // The same, from text already in memory; sourceName is only for the log.
     VariantMap getValueMapFromData(std::string_view xml, const std::string& sourceName) const;
+    bool readValueMapFromData(std::string_view xml, const std::string& sourceName, VariantMap& out) const;
     VariantVector getValueVectorFromData(std::string_view xml, const std::string& sourceName) const;
 
     // The directory for saves and screenshots, ending in '/', created on first

@@ -1,20 +1,26 @@
 # Every usage error exits 2 with exactly one line on standard error that names
 # the option; --help and --version exit 0.
 # Run as: cmake -DGAME=path/to/palewayfare -P CheckUsageErrors.cmake
+# Each case: the arguments separated by spaces, "=>", the text the message must hold.
 set(cases
-  "--no-such-option|--no-such-option"
-  "--frames|--frames"
-  "--frames;0|--frames"
-  "--frames;-5|--frames"
-  "--frames;12x|--frames"
-  "--lang;english|--lang"
-  "--assets|--assets"
-  "--assets;/no/such/dir/at/all|--assets"
-  "--headless;--bogus|--bogus")
-foreach(case ${cases})
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts -1 expected)
-  list(REMOVE_AT parts -1)
+  "--no-such-option => --no-such-option"
+  "--frames => --frames"
+  "--frames 0 => --frames"
+  "--frames -5 => --frames"
+  "--frames 12x => --frames"
+  "--lang english => --lang"
+  "--assets => --assets"
+  "--assets /no/such/dir/at/all => --assets"
+  "--headless --bogus => --bogus")
+foreach(case IN LISTS cases)
+  string(FIND "${case}" " => " arrow)
+  string(SUBSTRING "${case}" 0 ${arrow} argtext)
+  math(EXPR after "${arrow} + 4")
+  string(SUBSTRING "${case}" ${after} -1 expected)
+  separate_arguments(parts UNIX_COMMAND "${argtext}")
+  if(NOT parts)
+    message(FATAL_ERROR "bad case: ${case}")
+  endif()
   execute_process(COMMAND ${GAME} ${parts} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 2)
     message(FATAL_ERROR "'${parts}': exit ${rc}, expected 2")
