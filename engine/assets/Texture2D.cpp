@@ -25,4 +25,11 @@ Texture2D::~Texture2D()
     if (_glName != 0 && hook) hook(_glName);
 }
 
+void Texture2D::setPixels(std::vector<unsigned char> rgba, int pixelsWide, int pixelsHigh)
+{
+    _pixels = std::move(rgba);
+    _pixelsWide = pixelsWide;
+    _pixelsHigh = pixelsHigh;
+}
+
 } // namespace pw

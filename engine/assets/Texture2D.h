@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -27,6 +28,14 @@ public:
     // One point is one pixel: the game draws at design resolution and the view scales.
     Size getContentSize() const { return {static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)}; }
 
+    // Pixels made in memory (text, render targets, decoded off the main thread):
+    // RGBA8, premultiplied, rows from the top. The renderer uploads and drops them.
+    // A texture without pixels is decoded from its path when first drawn.
+    void setPixels(std::vector<unsigned char> rgba, int pixelsWide, int pixelsHigh);
+    bool hasPixels() const { return !_pixels.empty(); }
+    std::vector<unsigned char> takePixels() { return std::move(_pixels); }
+    const std::vector<unsigned char>& getPixels() const { return _pixels; }
+
     // The renderer's handle; 0 until it has uploaded the pixels.
     unsigned getGLName() const { return _glName; }
     void setGLName(unsigned glName) { _glName = glName; }
@@ -41,6 +50,7 @@ private:
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     unsigned _glName = 0;
+    std::vector<unsigned char> _pixels;
 };
 
 } // namespace pw

@@ -138,13 +138,17 @@ void Director::mainLoop(float dt)
     if (!_animationRunning) return;
     applySceneChange();
     _scheduler->update(dt);
-    if (_renderQueue && _runningScene) {
-        _renderQueue->beginFrame();
-        _runningScene->visit(*_renderQueue, AffineTransform::IDENTITY);
-        _renderQueue->endFrame();
-    }
+    drawScene();
     ++_totalFrames;
     ReleasePool::getInstance().clear();
+}
+
+void Director::drawScene()
+{
+    if (!_renderQueue) return;
+    _renderQueue->beginFrame();
+    if (_runningScene) _runningScene->visit(*_renderQueue, AffineTransform::IDENTITY);
+    _renderQueue->endFrame();
 }
 
 void Director::reset()

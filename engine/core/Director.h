@@ -62,6 +62,8 @@ public:
     // render queue, then the release pool is drained. Does nothing while stopped.
     void mainLoop(float dt);
     void mainLoop() { mainLoop(_animationInterval); }
+    // Draws the running scene into the render queue without stepping time.
+    void drawScene();
     // Background: stop the frame loop; schedules and actions freeze until startAnimation.
     void stopAnimation() { _animationRunning = false; }
     void startAnimation() { _animationRunning = true; }

@@ -63,6 +63,7 @@ int Application::run(std::uint64_t maxFrames)
         if (director->isEndRequested()) break;
         _backend.waitForNextFrame(director->getAnimationInterval());
     }
+    if (!_screenshotPath.empty()) _screenshotFailed = !_backend.saveScreenshot(_screenshotPath);
     _delegate.onExit();
     director->setRenderQueue(nullptr);
     director->reset();

@@ -45,6 +45,9 @@ public:
     int run(std::uint64_t maxFrames);
     std::uint64_t getFramesRun() const { return _framesRun; }
     void requestQuit() { _quitRequested = true; }
+    // At exit, the last frame is written there as a PNG.
+    void setScreenshotPath(const std::string& path) { _screenshotPath = path; }
+    bool didScreenshotFail() const { return _screenshotFailed; }
 
 private:
     void onQuitRequested() override { _quitRequested = true; }
@@ -57,6 +60,8 @@ private:
     std::uint64_t _framesRun = 0;
     bool _quitRequested = false;
     bool _inBackground = false;
+    bool _screenshotFailed = false;
+    std::string _screenshotPath;
 };
 
 } // namespace pw

@@ -1,5 +1,6 @@
 // The back end of runs without a window: no GPU, no audio device, no input but
 // what tests and replays inject, and fixed steps as fast as the machine goes.
+#include "engine/base/Log.h"
 #include "engine/core/RenderQueue.h"
 #include "engine/platform/PlatformBackend.h"
 
@@ -23,6 +24,11 @@ public:
     void present() override {}
     void waitForNextFrame(double) override {}
     void shutdown() override { _hasWindow = false; }
+    bool saveScreenshot(const std::string& path) override
+    {
+        logError("no picture to save as " + path + ": a headless run draws nothing");
+        return false;
+    }
 
 private:
     Size _frameSize{1280.0f, 720.0f};

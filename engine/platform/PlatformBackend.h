@@ -59,6 +59,8 @@ public:
     // Paces the loop to real time; the headless back end returns at once.
     virtual void waitForNextFrame(double intervalSeconds) = 0;
     virtual void shutdown() = 0;
+    // Draws the running scene once more and writes it as a PNG; false headless.
+    virtual bool saveScreenshot(const std::string& path) = 0;
 };
 
 std::unique_ptr<PlatformBackend> createHeadlessBackend();

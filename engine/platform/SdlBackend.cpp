@@ -13,6 +13,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/SdlKeyMap.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Image.h"
 
 namespace pw {
 namespace {
@@ -21,10 +24,6 @@ namespace {
 // listeners as a phone.
 constexpr intptr_t kMouseTouchId = -1;
 
-using GlClearColorFn = void (*)(float, float, float, float);
-using GlClearFn = void (*)(unsigned);
-using GlViewportFn = void (*)(int, int, int, int);
-constexpr unsigned kGlColorBufferBit = 0x00004000;
 
 class SdlBackend final : public PlatformBackend {
 public:
@@ -33,7 +32,11 @@ public:
     bool isHeadless() const override { return false; }
     bool hasWindow() const override { return _window != nullptr; }
     Size getFrameSize() const override { return _frameSize; }
-    RenderQueue* getRenderQueue() override { return &_queue; }
+    RenderQueue* getRenderQueue() override
+    {
+        if (_renderer) return _renderer.get();
+        return &_queue;
+    }
 
     bool createWindow(const WindowConfig& config) override
     {
@@ -56,9 +59,11 @@ public:
             return false;
         }
         SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
-        _glClearColor = reinterpret_cast<GlClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-        _glClear = reinterpret_cast<GlClearFn>(SDL_GL_GetProcAddress("glClear"));
-        _glViewport = reinterpret_cast<GlViewportFn>(SDL_GL_GetProcAddress("glViewport"));
+        _renderer = std::make_unique<GLRenderer>();
+        if (!_renderer->init()) {
+            _renderer.reset();
+            return false;
+        }
         updateFrameSize();
         _lastFrame = std::chrono::steady_clock::now();
         return true;
@@ -72,13 +77,22 @@ public:
 
     void present() override
     {
-        if (!_window) return;
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(_window, &w, &h);
-        if (_glViewport) _glViewport(0, 0, w, h);
-        if (_glClearColor) _glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        if (_glClear) _glClear(kGlColorBufferBit);
-        SDL_GL_SwapWindow(_window);
+        if (_window) SDL_GL_SwapWindow(_window);
+    }
+
+    bool saveScreenshot(const std::string& path) override
+    {
+        if (!_renderer) {
+            logError("no picture to save as " + path + ": there is no GL context");
+            return false;
+        }
+        Director::getInstance()->drawScene();
+        Image image = _renderer->readScreen();
+        // The frame is opaque whatever the alpha left in the buffer says.
+        std::vector<std::uint8_t> pixels = image.takeData();
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        Image opaque(image.getWidth(), image.getHeight(), std::move(pixels), false);
+        return opaque.saveToPNG(path);
     }
 
     void waitForNextFrame(double intervalSeconds) override
@@ -93,6 +107,9 @@ public:
 
     void shutdown() override
     {
+        // GL objects go before the context that owns them.
+        GLProgramCache::getInstance().clear();
+        _renderer.reset();
         if (_context) SDL_GL_DeleteContext(_context);
         if (_window) SDL_DestroyWindow(_window);
         _context = nullptr;
@@ -141,6 +158,9 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(_window, &w, &h);
         _frameSize = Size{static_cast<float>(w), static_cast<float>(h)};
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(_window, &dw, &dh);
+        if (_renderer) _renderer->setDrawableSize(dw, dh);
     }
 
     Vec2 toDesign(float windowX, float windowY) const
@@ -231,9 +251,7 @@ private:
     bool _mouseDown = false;
     Size _frameSize;
     RenderQueue _queue;
-    GlClearColorFn _glClearColor = nullptr;
-    GlClearFn _glClear = nullptr;
-    GlViewportFn _glViewport = nullptr;
+    std::unique_ptr<GLRenderer> _renderer;
     std::chrono::steady_clock::time_point _lastFrame;
 };
 

@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/PlaceholderScene.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 namespace pw::app {
 
@@ -34,6 +36,9 @@ bool AppDelegate::onLaunch()
     }
     director->getView().setDesignResolutionSize(Size{1280.0f, 720.0f}, ResolutionPolicy::NoBorder);
     director->setAnimationInterval(1.0f / 60.0f);
+    // Finished sound effects are retired once a frame.
+    AudioEngine* audio = &AudioEngine::getInstance();
+    director->getScheduler()->scheduleUpdate(audio, 0, false, [audio](float dt) { audio->update(dt); });
     // The screen flow takes over here once it exists; until then an empty scene runs.
     director->runWithScene(PlaceholderScene::create());
     return true;
@@ -49,7 +54,12 @@ void AppDelegate::onEnterForeground()
     Director::getInstance()->startAnimation();
 }
 
-void AppDelegate::onExit() {}
+void AppDelegate::onExit()
+{
+    Director::getInstance()->getScheduler()->unscheduleUpdate(&AudioEngine::getInstance());
+    // Before the platform closes SDL, which would pull the device from under the mixer.
+    AudioEngine::getInstance().shutdown();
+}
 
 void AppDelegate::onScreenSizeChanged(int, int) {}
 

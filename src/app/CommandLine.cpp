@@ -55,6 +55,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
             if (!value(v)) return fail("--lang needs a language such as en or pt-BR");
             if (!isLanguageTag(v)) return fail("--lang: not a language such as en or pt-BR: " + v);
             options.language = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            options.screenshotFile = v;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {
@@ -62,6 +65,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
         } else {
             return fail("unknown option: " + arg);
         }
+    }
+    if (options.headless && !options.screenshotFile.empty()) {
+        return fail("--screenshot needs a GL context and cannot be used with --headless "
+                    "(use SDL_VIDEODRIVER=offscreen on a machine without a display)");
     }
     return ParseResult{options, {}};
 }
@@ -74,6 +81,8 @@ std::string usageText()
            "  --assets DIR      put DIR in front of the asset search path; may be repeated, earlier wins\n"
            "  --data-dir DIR    the writable directory (user file, level saves, screenshots)\n"
            "  --lang LL[-CC]    language and country instead of the system's\n"
+           "  --screenshot FILE on exit, write the last frame as a PNG (needs a GL context; works with\n"
+           "                    SDL_VIDEODRIVER=offscreen on a machine without a display)\n"
            "  --version         print the version and exit\n"
            "  --help            print this help and exit\n";
 }

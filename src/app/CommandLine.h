@@ -15,6 +15,7 @@ struct GameOptions {
     std::vector<std::string> assetDirs; // earlier wins
     std::string dataDir;
     std::string language; // "LL" or "LL-CC"
+    std::string screenshotFile; // the last frame as a PNG, at exit
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceLocale.h"
 #include "engine/platform/FileUtils.h"
@@ -70,7 +71,12 @@ int main(int argc, char** argv)
 
     std::unique_ptr<PlatformBackend> backend =
         options.headless ? createHeadlessBackend() : createSdlBackend();
+    // Silent headless or without a sound card; the game sounds the same either way.
+    AudioEngine::getInstance().startDefault(options.headless);
     app::AppDelegate delegate;
     Application application(delegate, *backend);
-    return application.run(options.frames);
+    application.setScreenshotPath(options.screenshotFile);
+    int status = application.run(options.frames);
+    if (status == 0 && application.didScreenshotFail()) status = 1;
+    return status;
 }

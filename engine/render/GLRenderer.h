@@ -1,0 +1,112 @@
+// The GL ES 2 renderer: the render queue a windowed run draws into. Consecutive
+// quads and triangles that share a texture, program and blend mode go out in one
+// draw call; anything else (a state change, a clip, a render target) flushes the
+// batch first, so the painter's order of the node tree is kept exactly.
+// Textures are premultiplied; files are decoded and uploaded on first use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/RenderQueue.h"
+#include "engine/render/Image.h"
+
+namespace pw {
+
+class GLRenderer final : public RenderQueue {
+public:
+    struct FrameStats {
+        unsigned drawCalls = 0;
+        unsigned quads = 0;
+        unsigned triangles = 0;
+    };
+
+    GLRenderer();
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // The renderer of the current GL context, or null headless.
+    static GLRenderer* getCurrent();
+
+    // Needs a current GL context. False when the GL objects cannot be made.
+    bool init();
+    // The window's drawable size in pixels, which may differ from its size in points.
+    void setDrawableSize(int width, int height);
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+
+    bool isDrawing() const override { return true; }
+    void beginFrame() override;
+    void endFrame() override;
+    void addQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
+                  std::size_t count) override;
+    void addTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Vertex* vertices,
+                      std::size_t count) override;
+    void addCommand(std::function<void()> command) override;
+    void flush();
+
+    const FrameStats& getLastFrameStats() const { return _lastStats; }
+    const FrameStats& getFrameStats() const { return _stats; }
+
+    // Clipping with the stencil buffer, nestable: draw the stencil between
+    // beginClip and beginClipContent, the clipped content before endClip.
+    void beginClip(bool inverted);
+    void beginClipContent();
+    void endClip();
+
+    // Drawing into a framebuffer object: `designRect` of the design space fills
+    // the width x height target.
+    void pushTarget(unsigned framebuffer, int width, int height, const Rect& designRect);
+    void popTarget();
+    void clearCurrentTarget(const Color4F& color);
+    // Pixels of the current target (the screen when none), rows from the top.
+    Image readPixels(int x, int y, int width, int height);
+    // The whole window as last drawn.
+    Image readScreen();
+
+    // Uploads a texture's pixels (or decodes its file) if needed; false when it cannot be shown.
+    bool ensureUploaded(Texture2D* texture);
+
+private:
+    struct Target {
+        unsigned framebuffer;
+        int viewportX, viewportY, viewportW, viewportH;
+        Rect designRect;
+    };
+    struct BatchKey {
+        unsigned texture = 0;
+        GLProgram* program = nullptr;
+        BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+        bool operator==(const BatchKey&) const = default;
+    };
+
+    bool prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices);
+    void applyTarget(const Target& target);
+    void uploadPixels(unsigned name, int width, int height, const unsigned char* rgba);
+
+    std::vector<Vertex> _vertices;
+    std::vector<std::uint16_t> _indices;
+    BatchKey _batch;
+    bool _batchOpen = false;
+    std::vector<Target> _targets;
+    Target _screen{};
+    int _drawableW = 1280, _drawableH = 720;
+    int _clipDepth = 0;
+    unsigned _vertexBuffer = 0;
+    unsigned _indexBuffer = 0;
+    unsigned _whiteTexture = 0;
+    GLProgram* _defaultProgram = nullptr;
+    GLProgram* _boundProgram = nullptr;
+    float _projection[16] = {};
+    std::uint64_t _projectionVersion = 0;
+    std::vector<std::pair<GLProgram*, std::uint64_t>> _programProjection;
+    std::unordered_set<std::string> _failedTextures;
+    Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    FrameStats _stats;
+    FrameStats _lastStats;
+    bool _initialized = false;
+};
+
+} // namespace pw

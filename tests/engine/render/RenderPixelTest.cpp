@@ -1,0 +1,251 @@
+// What the renderer really puts on screen, read back from a GL ES context under
+// SDL's offscreen driver: sprites, tint and flips, clipping both ways, a render
+// target saved and re-read, a custom shader, and batching.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PlatformBackend.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/PolygonNode.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+
+using namespace pw;
+
+namespace {
+
+// A texture made in memory: `left` on the left half, `right` on the right half.
+Texture2D* twoToneTexture(Color4B left, Color4B right, int w = 8, int h = 8)
+{
+    std::vector<unsigned char> px;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Color4B c = premultiplied(x < w / 2 ? left : right);
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    Texture2D* texture = Texture2D::createWithSize("", w, h);
+    texture->setPixels(std::move(px), w, h);
+    return texture;
+}
+
+class RenderPixelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        backend = createSdlBackend().release();
+        WindowConfig config;
+        config.title = "pixel test";
+        config.vsync = false;
+        haveGL = backend->createWindow(config);
+    }
+    static void TearDownTestSuite()
+    {
+        Director::getInstance()->reset();
+        backend->shutdown();
+        delete backend;
+        backend = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!haveGL) GTEST_SKIP() << "no GL ES context under the offscreen driver here";
+        Director* director = Director::getInstance();
+        director->getView().setFrameSize(Size{1280, 720});
+        director->getView().setDesignResolutionSize(Size{1280, 720}, ResolutionPolicy::NoBorder);
+        director->setRenderQueue(backend->getRenderQueue());
+        scene = Scene::create();
+        director->runWithScene(scene);
+    }
+    void TearDown() override
+    {
+        Director::getInstance()->setRenderQueue(nullptr);
+        Director::getInstance()->reset();
+        ReleasePool::getInstance().clear();
+    }
+    // Draws a frame and reads the screen back.
+    Image frame()
+    {
+        Director::getInstance()->mainLoop();
+        return GLRenderer::getCurrent()->readScreen();
+    }
+    // Design point (y up) to the colour on screen.
+    static Color4B at(const Image& image, float x, float y)
+    {
+        return image.getPixel(static_cast<int>(x), image.getHeight() - 1 - static_cast<int>(y));
+    }
+
+    static inline PlatformBackend* backend = nullptr;
+    static inline bool haveGL = false;
+    Scene* scene = nullptr;
+};
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+
+} // namespace
+
+TEST_F(RenderPixelTest, SpriteTintAndFlips)
+{
+    Sprite* plain = Sprite::createWithTexture(twoToneTexture(kRed, kBlue));
+    plain->setScale(20.0f); // 160 x 160 on screen
+    plain->setPosition(200, 360);
+    scene->addChild(plain);
+
+    Sprite* flipped = Sprite::createWithTexture(twoToneTexture(kWhite, kBlack));
+    flipped->setScale(20.0f);
+    flipped->setPosition(600, 360);
+    flipped->setFlippedX(true);
+    flipped->setColor(Color3B{0, 255, 0}); // tint: white turns green
+    scene->addChild(flipped);
+
+    Image image = frame();
+    EXPECT_EQ(at(image, 150, 360), kRed);
+    EXPECT_EQ(at(image, 250, 360), kBlue);
+    EXPECT_EQ(at(image, 550, 360), kBlack);               // the white half is now on the right
+    EXPECT_EQ(at(image, 650, 360), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(at(image, 1000, 100), kBlack);              // cleared background
+}
+
+TEST_F(RenderPixelTest, ClippingShowsInsideOrOutsideTheStencil)
+{
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "plain");
+        scene->removeAllChildren();
+        LayerColor* stencil = LayerColor::create(kWhite, 200, 200);
+        stencil->setPosition(100, 100);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setInverted(inverted);
+        clip->addChild(LayerColor::create(kRed, 600, 600));
+        scene->addChild(clip);
+
+        Image image = frame();
+        Color4B inside = at(image, 200, 200);
+        Color4B outside = at(image, 450, 450);
+        EXPECT_EQ(inside, inverted ? kBlack : kRed);
+        EXPECT_EQ(outside, inverted ? kRed : kBlack);
+    }
+}
+
+TEST_F(RenderPixelTest, NestedAndRotatedClips)
+{
+    // Outer: a band; inner: a triangle stencil turned half round. Only their overlap shows.
+    LayerColor* band = LayerColor::create(kWhite, 1280, 200);
+    band->setPosition(0, 260);
+    ClippingNode* outer = ClippingNode::create(band);
+    PolygonNode* wedge = PolygonNode::create();
+    wedge->drawTriangle({0, 0}, {0, 400}, {400, 400}, kWhite);
+    ClippingNode* inner = ClippingNode::create(wedge);
+    inner->setPosition(640, 360);
+    inner->setRotation(180.0f); // local (x, y) lands on (640 - x, 360 - y)
+    inner->addChild(LayerColor::create(kBlue, 1280, 1280));
+    inner->getChildren()[0]->setPosition(-640, -640);
+    outer->addChild(inner);
+    scene->addChild(outer);
+
+    Image image = frame();
+    EXPECT_EQ(at(image, 620, 300), kBlue);   // local (20, 60): inside the wedge and the band
+    EXPECT_EQ(at(image, 620, 200), kBlack);  // local (20, 160): inside the wedge, below the band
+    EXPECT_EQ(at(image, 600, 340), kBlack);  // local (40, 20): inside the band, outside the wedge
+}
+
+TEST_F(RenderPixelTest, RenderTargetSavedAsPngAndJpegAndReadAgain)
+{
+    RenderTexture* target = RenderTexture::create(64, 32);
+    ASSERT_NE(target, nullptr);
+    LayerColor* left = LayerColor::create(kRed, 32, 32);
+    LayerColor* right = LayerColor::create(Color4B{0, 0, 255, 128}, 32, 32);
+    right->setPosition(32, 0);
+    Node* holder = Node::create();
+    holder->addChild(left);
+    holder->addChild(right);
+    target->beginWithClear(Color4F{0, 0, 0, 0});
+    target->render(holder);
+    target->end();
+
+    Image image = target->newImage();
+    ASSERT_EQ(image.getWidth(), 64);
+    EXPECT_EQ(image.getPixel(10, 10), kRed);
+    EXPECT_EQ(image.getPixel(50, 10).a, 128);
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "pw-render-test";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(image.saveToPNG((dir / "rt.png").string()));
+    ASSERT_TRUE(image.saveToJPEG((dir / "rt.jpg").string(), 95));
+    Image png, jpg;
+    ASSERT_TRUE(png.initWithImageFile((dir / "rt.png").string()));
+    ASSERT_TRUE(jpg.initWithImageFile((dir / "rt.jpg").string()));
+    EXPECT_EQ(png.getPixel(10, 10), kRed);
+    Color4B half = png.getPixel(50, 10);
+    EXPECT_EQ(half.a, 128);
+    EXPECT_NEAR(half.b, 255, 2); // stored straight, not premultiplied
+    // JPEG has no alpha: the half-transparent blue is composited over black.
+    Color4B flat = jpg.getPixel(50, 10);
+    EXPECT_EQ(flat.a, 255);
+    EXPECT_NEAR(flat.b, 128, 12);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderPixelTest, CustomShaderInvertsColours)
+{
+    const char* vertex = R"(
+attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;
+uniform mat4 u_projection; varying vec4 v_color; varying vec2 v_texCoord;
+void main() { gl_Position = u_projection * a_position; v_color = a_color; v_texCoord = a_texCoord; })";
+    const char* fragment = R"(
+varying vec4 v_color; varying vec2 v_texCoord; uniform sampler2D u_texture;
+void main() { vec4 c = v_color * texture2D(u_texture, v_texCoord); gl_FragColor = vec4(c.a - c.rgb, c.a); })";
+    GLProgram* invert = GLProgram::createWithSources("Invert", vertex, fragment);
+    ASSERT_NE(invert, nullptr);
+    EXPECT_TRUE(GLProgramCache::getInstance().addProgram(invert, "Invert"));
+
+    Sprite* sprite = Sprite::createWithTexture(twoToneTexture(kRed, kRed));
+    sprite->setScale(10.0f);
+    sprite->setPosition(300, 300);
+    sprite->setGLProgram(GLProgramCache::getInstance().getProgram("Invert"));
+    scene->addChild(sprite);
+    EXPECT_EQ(at(frame(), 300, 300), (Color4B{0, 255, 255, 255}));
+
+    // A program that does not compile is refused and never cached.
+    EXPECT_EQ(GLProgram::createWithSources("Broken", vertex, "void main() { nonsense; }"), nullptr);
+    GLProgramCache::getInstance().removeProgram("Invert");
+}
+
+TEST_F(RenderPixelTest, SpritesSharingATextureShareADrawCall)
+{
+    RefPtr<Texture2D> a = twoToneTexture(kRed, kRed);
+    RefPtr<Texture2D> b = twoToneTexture(kBlue, kBlue);
+    for (int i = 0; i < 100; ++i) {
+        Sprite* s = Sprite::createWithTexture(a.get());
+        s->setPosition(static_cast<float>(10 * i), 100);
+        scene->addChild(s);
+    }
+    frame();
+    frame();
+    EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, 1u);
+
+    // Alternating textures breaks the batch at every sprite.
+    scene->removeAllChildren();
+    for (int i = 0; i < 100; ++i) {
+        Sprite* s = Sprite::createWithTexture(i % 2 ? a.get() : b.get());
+        s->setPosition(static_cast<float>(10 * i), 100);
+        scene->addChild(s);
+    }
+    frame();
+    frame();
+    EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, 100u);
+}
