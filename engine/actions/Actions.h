@@ -4,6 +4,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/Animate.h"
 #include "engine/actions/ColorActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"

@@ -27,9 +27,22 @@ Texture2D::~Texture2D()
 
 void Texture2D::setPixels(std::vector<unsigned char> rgba, int pixelsWide, int pixelsHigh)
 {
+    std::lock_guard lock(_pixelsMutex);
     _pixels = std::move(rgba);
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
+}
+
+bool Texture2D::hasPixels() const
+{
+    std::lock_guard lock(_pixelsMutex);
+    return !_pixels.empty();
+}
+
+std::vector<unsigned char> Texture2D::takePixels()
+{
+    std::lock_guard lock(_pixelsMutex);
+    return std::move(_pixels);
 }
 
 } // namespace pw

@@ -3,6 +3,7 @@
 // handle in the slot below, so sizes and layout never wait for a GPU.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,13 @@ public:
     // One point is one pixel: the game draws at design resolution and the view scales.
     Size getContentSize() const { return {static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)}; }
 
-    // Pixels made in memory (text, render targets, decoded off the main thread):
-    // RGBA8, premultiplied, rows from the top. The renderer uploads and drops them.
-    // A texture without pixels is decoded from its path when first drawn.
+    // Pixels made in memory (text, generated pictures) or decoded off the main
+    // thread: RGBA8, premultiplied, rows from the top. The renderer uploads and
+    // drops them on the main thread; a texture without pixels is decoded from its
+    // path when first drawn. These three may be called from any thread.
     void setPixels(std::vector<unsigned char> rgba, int pixelsWide, int pixelsHigh);
-    bool hasPixels() const { return !_pixels.empty(); }
-    std::vector<unsigned char> takePixels() { return std::move(_pixels); }
-    const std::vector<unsigned char>& getPixels() const { return _pixels; }
+    bool hasPixels() const;
+    std::vector<unsigned char> takePixels();
 
     // The renderer's handle; 0 until it has uploaded the pixels.
     unsigned getGLName() const { return _glName; }
@@ -50,6 +51,7 @@ private:
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     unsigned _glName = 0;
+    mutable std::mutex _pixelsMutex;
     std::vector<unsigned char> _pixels;
 };
 

@@ -9,7 +9,7 @@ class Node;
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Controller };
 
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;

@@ -7,7 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventController.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/events/EventListenerController.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouch.h"
 
@@ -436,6 +438,8 @@ void EventDispatcher::dispatchEvent(Event& event)
         }
     } else if (event.getType() == Event::Type::Keyboard) {
         if (_enabled) dispatchKeyboardEvent(static_cast<EventKeyboard&>(event));
+    } else if (event.getType() == Event::Type::Controller) {
+        if (_enabled) dispatchControllerEvent(static_cast<EventController&>(event));
     }
     event.setCurrentTarget(nullptr);
 }
@@ -542,6 +546,21 @@ void EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event)
         if (!handler) continue;
         event.setCurrentTarget(listener->_node);
         handler(event.getKeyCode(), &event);
+    }
+}
+
+// Controller listeners line up exactly as key listeners do.
+void EventDispatcher::dispatchControllerEvent(EventController& event)
+{
+    DispatchScope scope(*this);
+    DispatchFrame& frame = scope.frame();
+    collectOrder(EventListener::Type::Controller, frame.order);
+    for (std::size_t index : frame.order) {
+        if (event.isStopped()) break;
+        if (!isLive(index)) continue;
+        auto* listener = static_cast<EventListenerController*>(_registrations[index].listener.get());
+        event.setCurrentTarget(listener->_node);
+        listener->deliver(event);
     }
 }
 

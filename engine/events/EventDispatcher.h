@@ -18,6 +18,7 @@
 namespace pw {
 
 class Event;
+class EventController;
 class EventKeyboard;
 class EventListenerTouchOneByOne;
 class Node;
@@ -132,6 +133,7 @@ private:
     bool dispatchClaimedTouch(Touch* touch, EventTouch& event, const std::vector<std::size_t>& order);
     void dispatchAllAtOnce(EventTouch& event, const DispatchFrame& frame);
     void dispatchKeyboardEvent(EventKeyboard& event);
+    void dispatchControllerEvent(EventController& event);
     TouchClaim* findClaim(const Touch* touch);
     void eraseClaim(const Touch* touch);
 

@@ -13,7 +13,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard };
+    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Controller };
 
     Type getType() const { return _type; }
     // A disabled listener stays registered and keeps its place but is skipped.

@@ -12,6 +12,7 @@
 #include "engine/core/RenderQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/PlatformBackend.h"
+#include "engine/platform/SdlGameControllers.h"
 #include "engine/platform/SdlKeyMap.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLRenderer.h"
@@ -65,6 +66,7 @@ public:
             return false;
         }
         updateFrameSize();
+        _controllers.start("config/gamecontrollerdb.txt");
         _lastFrame = std::chrono::steady_clock::now();
         return true;
     }
@@ -114,6 +116,7 @@ public:
         if (_window) SDL_DestroyWindow(_window);
         _context = nullptr;
         _window = nullptr;
+        _controllers.stop();
         if (_sdlStarted) SDL_Quit();
         _sdlStarted = false;
     }
@@ -177,6 +180,7 @@ private:
     void handleEvent(const SDL_Event& event, PlatformEventSink& sink)
     {
         EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+        if (_controllers.handleEvent(event, *dispatcher)) return;
         switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: sink.onQuitRequested(); break;
@@ -252,6 +256,7 @@ private:
     Size _frameSize;
     RenderQueue _queue;
     std::unique_ptr<GLRenderer> _renderer;
+    SdlGameControllers _controllers;
     std::chrono::steady_clock::time_point _lastFrame;
 };
 

@@ -21,6 +21,9 @@
 #include "engine/render/PolygonNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureDecoder.h"
+#include "engine/assets/TextureCache.h"
+#include <thread>
 
 using namespace pw;
 
@@ -248,4 +251,35 @@ TEST_F(RenderPixelTest, SpritesSharingATextureShareADrawCall)
     frame();
     frame();
     EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, 100u);
+}
+
+TEST_F(RenderPixelTest, PicturesDecodedOffTheMainThreadAreUploadedOnIt)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "pw-decode-test";
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "half.png").string();
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), {0, 255, 0, 128}); // green at half alpha
+    ASSERT_TRUE(Image(4, 4, std::move(px), false).saveToPNG(file));
+
+    bool decoded = false;
+    std::thread preload([&] { decoded = decodeTextureInBackground(file); });
+    preload.join();
+    ASSERT_TRUE(decoded);
+    Texture2D* texture = TextureCache::getInstance().getTextureForKey(file);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_FALSE(texture->isUploaded());
+
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setScale(10.0f);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    Color4B c = at(frame(), 100, 100);
+    EXPECT_TRUE(texture->isUploaded());
+    EXPECT_NEAR(c.g, 128, 2); // premultiplied over black
+    EXPECT_EQ(c.r, 0);
+    EXPECT_FALSE(decodeTextureInBackground((dir / "missing.png").string()));
+    TextureCache::getInstance().removeTexture(texture);
+    std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,25 @@
+// Decoding the text of a tile layer's <data> into gids: CSV, base64, base64
+// with zlib or gzip. The decoder never produces more than the layer's cells,
+// so a small file cannot make it allocate a huge layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pw {
+
+// encoding "csv" or "base64"; compression "", "zlib" or "gzip". On success
+// gids holds exactly cellCount values; otherwise false with error saying why.
+bool decodeTMXLayerData(std::string_view encoding, std::string_view compression, std::string_view text,
+                        std::size_t cellCount, std::vector<std::uint32_t>& gids, std::string& error);
+
+// Standard base64; whitespace anywhere is skipped, padding is optional.
+bool decodeTMXBase64(std::string_view text, std::vector<unsigned char>& out);
+// A zlib or gzip stream (told apart by its header); false when it is broken,
+// truncated or inflates to more than maxSize bytes.
+bool inflateTMX(const std::vector<unsigned char>& in, std::size_t maxSize, std::vector<unsigned char>& out);
+
+} // namespace pw

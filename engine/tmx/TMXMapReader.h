@@ -1,0 +1,66 @@
+// The TMX document walk behind TMXMapInfo: the map element, its tilesets
+// (embedded or in .tsx files), tile layers, object groups and group layers.
+// Every value from the file is checked here, so TMXMapInfo can be trusted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Rect.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+namespace pw {
+
+class TMXMapInfo;
+class TMXTilesetInfo;
+class TMXLayerInfo;
+
+class TMXMapReader {
+public:
+    // A new map info holding one reference that the caller adopts, or null
+    // after one logged line when the map is refused. resourceDir (ending in
+    // '/' or empty) is where relative names in the text are looked up;
+    // sourceName is the map file's path, empty for text from memory.
+    static TMXMapInfo* read(std::string_view xml, const std::string& resourceDir, const std::string& sourceName);
+
+    // dir + name with "." and ".." parts folded away; empty (logged by the
+    // caller) for an absolute name, which would only work on the machine
+    // that saved the map.
+    static std::string resolvePath(const std::string& dir, std::string_view name);
+
+private:
+    // What enclosing group layers pass down to their children.
+    struct GroupState {
+        Vec2 offset;
+        float opacity = 1.0f;
+        bool visible = true;
+    };
+
+    TMXMapReader(TMXMapInfo& info, const std::string& resourceDir);
+
+    bool readMap(const tinyxml2::XMLElement* map);
+    void readTileset(const tinyxml2::XMLElement* element);
+    void readTilesetBody(TMXTilesetInfo& tileset, const tinyxml2::XMLElement* element, const std::string& dir);
+    bool readChildLayers(const tinyxml2::XMLElement* parent, const GroupState& group);
+    bool readTileLayer(const tinyxml2::XMLElement* element, const GroupState& group);
+    bool readLayerCells(TMXLayerInfo& layer, const tinyxml2::XMLElement* data, std::size_t cellCount);
+    void readObjectGroup(const tinyxml2::XMLElement* element, const GroupState& group);
+    void warnAboutStrayGids(const TMXLayerInfo& layer);
+    Size readImageSize(const tinyxml2::XMLElement* image, const std::string& source);
+    static GroupState nestedGroup(const tinyxml2::XMLElement* element, const GroupState& outer);
+
+    bool fail(const std::string& why) const;
+    void warn(const std::string& what) const;
+
+    TMXMapInfo& _info;
+    std::string _resourceDir;
+    std::string _where; // how log lines name the map
+    std::uint64_t _cellsRead = 0;
+    bool _warnedAboutTemplates = false;
+};
+
+} // namespace pw

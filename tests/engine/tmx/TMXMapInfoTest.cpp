@@ -1,0 +1,275 @@
+// The map reader against maps as the editor saves them: every layer encoding
+// gives the same cells, tilesets (embedded, external, image collections) land
+// where their files are, and any map that cannot be trusted is refused whole
+// with one line naming it.
+#include "engine/tmx/TMXMapInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/tmx/TMXTestMaps.h"
+
+namespace pw {
+namespace {
+
+using namespace pw::test;
+
+const std::string kGroundTileset =
+    R"(<tileset firstgid="1" name="ground" tilewidth="32" tileheight="32" tilecount="4" columns="2">
+        <image source="ground.png" width="64" height="64"/></tileset>)";
+
+// Row 0 is the top row; one cell carries the horizontal flip bit.
+const std::vector<std::uint32_t> kCells = {1, 2, 0, 3, 0x80000002u, 4};
+
+std::string layerWith(const std::string& data)
+{
+    return "<layer id=\"1\" name=\"terrain\" width=\"3\" height=\"2\">" + data + "</layer>";
+}
+
+std::string base64Data(const std::string& compression, const std::vector<unsigned char>& payload)
+{
+    const std::string attribute = compression.empty() ? "" : " compression=\"" + compression + "\"";
+    // Padded with the newlines and indentation the editor writes.
+    return "<data encoding=\"base64\"" + attribute + ">\n   " + base64Of(payload) + "\n  </data>";
+}
+
+// Captures what the reader logs while the callable runs.
+template <typename F>
+std::string loggedBy(F&& run)
+{
+    const LogLevel saved = getLogLevel();
+    setLogLevel(LogLevel::Warning);
+    ::testing::internal::CaptureStderr();
+    run();
+    std::string text = ::testing::internal::GetCapturedStderr();
+    setLogLevel(saved);
+    return text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::size_t lineCount(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class TMXMapInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.isValid());
+        savedSearchPaths = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().setSearchPaths({scratch.path()});
+    }
+    void TearDown() override
+    {
+        ReleasePool::getInstance().clear();
+        FileUtils::getInstance().setSearchPaths(savedSearchPaths);
+    }
+
+    ScratchDir scratch;
+    std::vector<std::string> savedSearchPaths;
+};
+
+TEST_F(TMXMapInfoTest, EveryEncodingGivesTheSameCells)
+{
+    const auto bytes = gidBytes(kCells);
+    const struct {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"csv", "<data encoding=\"csv\">\n1,2,0,\n3,2147483650,4\n</data>"},
+        {"base64", base64Data("", bytes)},
+        {"base64 zlib", base64Data("zlib", zlibOf(bytes))},
+        {"base64 gzip", base64Data("gzip", gzipOf(bytes))},
+        {"xml", "<data><tile gid=\"1\"/><tile gid=\"2\"/><tile/><tile gid=\"3\"/><tile gid=\"2147483650\"/>"
+                "<tile gid=\"4\"/></data>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMXMapInfo* map = TMXMapInfo::createWithXML(tmxMap(kGroundTileset + layerWith(c.data)), "");
+        ASSERT_NE(map, nullptr);
+        TMXLayerInfo* terrain = map->getLayer("terrain");
+        ASSERT_NE(terrain, nullptr);
+        EXPECT_EQ(terrain->getGIDs(), kCells);
+        EXPECT_EQ(terrain->getRawGIDAt(1, 1), 0x80000002u);
+        EXPECT_EQ(terrain->getRawGIDAt(3, 0), 0u); // outside the layer
+    }
+}
+
+TEST_F(TMXMapInfoTest, ReadsALevelWithAllKindsOfTilesets)
+{
+    const std::string file = writeLevelFixture(scratch);
+    TMXMapInfo* map = TMXMapInfo::create(file);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getSourceName(), scratch.path() + file);
+    EXPECT_EQ(map->getMapSize(), Size(4, 3));
+    EXPECT_EQ(map->getTileSize(), Size(16, 16));
+    EXPECT_EQ(map->getProperties().at("icon").asString(), "art/icon.png");
+    EXPECT_EQ(map->getProperties().at("dark").asString(), "0");
+
+    const auto& tilesets = map->getTilesets();
+    ASSERT_EQ(tilesets.size(), 3u);
+
+    // The grid tileset: size from the PNG header, grid derived from margin and spacing.
+    const TMXTilesetInfo& ground = *tilesets[0];
+    EXPECT_EQ(ground.getName(), "ground");
+    EXPECT_EQ(ground.getImageSource(), scratch.path() + "tiles/ground.png");
+    EXPECT_EQ(ground.getImageSize(), Size(54, 36));
+    EXPECT_EQ(ground.getColumns(), 3);
+    EXPECT_EQ(ground.getTileCount(), 6);
+    EXPECT_EQ(ground.getRectForGID(1), Rect(1, 1, 16, 16));
+    EXPECT_EQ(ground.getRectForGID(5), Rect(19, 19, 16, 16)); // column 1 of the second row
+    EXPECT_EQ(ground.getRectForGID(7), Rect::ZERO);            // the next tileset's first tile
+    EXPECT_EQ(ground.getPropertiesForGID(5).at("kind").asString(), "stone");
+
+    // The external tileset: everything but the first gid from the .tsx, its
+    // image relative to the .tsx.
+    const TMXTilesetInfo& deco = *tilesets[1];
+    EXPECT_EQ(deco.getName(), "deco");
+    EXPECT_EQ(deco.getFirstGid(), 7u);
+    EXPECT_EQ(deco.getExternalSource(), scratch.path() + "tilesets/deco.tsx");
+    EXPECT_EQ(deco.getImageSource(), scratch.path() + "tilesets/deco.png");
+    EXPECT_EQ(deco.getRectForGID(9), Rect(32, 0, 16, 16));
+    const VariantMap& anchor = map->getPropertiesForGID(9);
+    EXPECT_EQ(anchor.at("size").asString(), "{2,3}");
+    EXPECT_EQ(anchor.at("loop").asString(), "1");
+    EXPECT_TRUE(map->getPropertiesForGID(8).empty());
+
+    // The image collection: one picture per tile, ids may be sparse.
+    const TMXTilesetInfo& objects = *tilesets[2];
+    EXPECT_TRUE(objects.isImageCollection());
+    EXPECT_EQ(objects.getImageSourceForGID(23), scratch.path() + "objects/door.png");
+    EXPECT_EQ(objects.getImageSourceForGID(26), scratch.path() + "objects/lever.png");
+    EXPECT_EQ(objects.getRectForGID(26), Rect(0, 0, 64, 32));
+    EXPECT_EQ(objects.getTileSizeForGID(23), Size(48, 96));
+    EXPECT_EQ(map->getTilesetForGID(24), nullptr);
+    EXPECT_EQ(map->getTilesetForGID(26 | kTMXFlipVertical), &objects);
+    EXPECT_EQ(map->getTilesetForGID(22), &deco);
+
+    // Group layers are flattened; their offset, opacity and visibility pass down.
+    ASSERT_EQ(map->getLayers().size(), 2u);
+    EXPECT_EQ(map->getLayers()[0]->getName(), "terrain");
+    const TMXLayerInfo* decoration = map->getLayer("decoration");
+    ASSERT_NE(decoration, nullptr);
+    EXPECT_EQ(decoration->getOffset(), Vec2(10, -4));
+    EXPECT_FLOAT_EQ(decoration->getOpacity(), 0.5f);
+    EXPECT_FALSE(decoration->isVisible());
+    EXPECT_EQ(decoration->getProperties().at("depth").asString(), "3");
+    ASSERT_NE(map->getObjectGroup("trigger"), nullptr);
+    EXPECT_EQ(map->getObjectGroup("character"), nullptr);
+}
+
+TEST_F(TMXMapInfoTest, MapsThatCannotBeTrustedAreRefusedWithOneLine)
+{
+    const std::string csvLayer = layerWith("<data encoding=\"csv\">1,2,0,3,2147483650,4</data>");
+    const std::string goodMap = tmxMap(kGroundTileset + csvLayer);
+    const auto bytes = gidBytes(kCells);
+    auto shorter = bytes;
+    shorter.resize(bytes.size() - 4);
+    auto longer = bytes;
+    longer.insert(longer.end(), {1, 0, 0, 0});
+    const auto zlibBytes = zlibOf(bytes);
+    const std::vector<unsigned char> cutZlib(zlibBytes.begin(), zlibBytes.begin() + zlibBytes.size() / 2);
+
+    const struct {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"empty text", ""},
+        {"not XML", "\x89PNG\r\n\x1a\n garbage"},
+        {"truncated", goodMap.substr(0, goodMap.size() / 2)},
+        {"not a map", "<tileset firstgid=\"1\"/>"},
+        {"isometric", replaced(goodMap, "orthogonal", "isometric")},
+        {"infinite", replaced(goodMap, "infinite=\"0\"", "infinite=\"1\"")},
+        {"chunked data", tmxMap("<layer name=\"terrain\" width=\"3\" height=\"2\"><data encoding=\"csv\">"
+                                "<chunk x=\"0\" y=\"0\" width=\"3\" height=\"2\">1,2,0,3,4,4</chunk></data></layer>")},
+        {"bad base64", tmxMap(layerWith("<data encoding=\"base64\">AQAAAAIA*AAAAAAA</data>"))},
+        {"short base64", tmxMap(layerWith(base64Data("", shorter)))},
+        {"long base64", tmxMap(layerWith(base64Data("", longer)))},
+        {"long zlib", tmxMap(layerWith(base64Data("zlib", zlibOf(longer))))},
+        {"cut zlib", tmxMap(layerWith(base64Data("zlib", cutZlib)))},
+        {"gzip claimed, plain given", tmxMap(layerWith(base64Data("gzip", bytes)))},
+        {"zstd", tmxMap(layerWith("<data encoding=\"base64\" compression=\"zstd\">KLUv/SAYwQAA</data>"))},
+        {"short csv", tmxMap(layerWith("<data encoding=\"csv\">1,2,0,3,4</data>"))},
+        {"csv with a word", tmxMap(layerWith("<data encoding=\"csv\">1,2,x,3,4,4</data>"))},
+        {"csv past 32 bits", tmxMap(layerWith("<data encoding=\"csv\">1,2,0,3,4294967296,4</data>"))},
+        {"negative gid",
+         tmxMap(layerWith("<data><tile gid=\"1\"/><tile gid=\"-2\"/><tile/><tile/><tile/><tile/></data>"))},
+        {"too many xml tiles", tmxMap(layerWith("<data><tile/><tile/><tile/><tile/><tile/><tile/><tile/></data>"))},
+        {"layer without data", tmxMap("<layer name=\"terrain\" width=\"3\" height=\"2\"/>")},
+        {"unknown encoding", tmxMap(layerWith("<data encoding=\"hex\">00</data>"))},
+        {"zero width", tmxMap(csvLayer, 0, 2)},
+        {"negative height", tmxMap(csvLayer, 3, -2)},
+        {"zero tile size", tmxMap(csvLayer, 3, 2, 0)},
+        {"100000 x 100000", tmxMap(csvLayer, 100000, 100000)},
+        {"huge layer", tmxMap("<layer name=\"terrain\" width=\"65536\" height=\"65536\">"
+                              "<data encoding=\"csv\">1</data></layer>")},
+        {"negative layer", tmxMap("<layer name=\"terrain\" width=\"-3\" height=\"2\">"
+                                  "<data encoding=\"csv\"></data></layer>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMXMapInfo* map = nullptr;
+        const std::string log = loggedBy([&] { map = TMXMapInfo::createWithXML(c.xml, "levels/"); });
+        EXPECT_EQ(map, nullptr);
+        EXPECT_EQ(lineCount(log), 1u) << log;
+        EXPECT_NE(log.find("levels/"), std::string::npos) << log;
+    }
+    EXPECT_NE(TMXMapInfo::createWithXML(goodMap, "levels/"), nullptr);
+}
+
+TEST_F(TMXMapInfoTest, BadMapFilesAreNamedInTheirOneLine)
+{
+    const std::string good = tmxMap(kGroundTileset + layerWith("<data encoding=\"csv\">1,2,0,3,4,4</data>"));
+    scratch.write("map/truncated.tmx", good.substr(0, good.size() - 20));
+    scratch.write("map/hexagonal.tmx", replaced(good, "orthogonal", "hexagonal"));
+    for (const char* file : {"map/missing.tmx", "map/truncated.tmx", "map/hexagonal.tmx"}) {
+        SCOPED_TRACE(file);
+        TMXMapInfo* map = nullptr;
+        const std::string log = loggedBy([&] { map = TMXMapInfo::create(file); });
+        EXPECT_EQ(map, nullptr);
+        EXPECT_EQ(lineCount(log), 1u) << log;
+        EXPECT_NE(log.find(file), std::string::npos) << log;
+    }
+}
+
+// Faults that leave the map usable are logged and read as "nothing there".
+TEST_F(TMXMapInfoTest, SmallFaultsReadAsNothing)
+{
+    const std::string xml = tmxMap(R"(
+        <tileset firstgid="1" source="gone.tsx"/>
+        <tileset firstgid="5" name="lost" tilewidth="32" tileheight="32"><image source="lost.png"/></tileset>
+        <tileset firstgid="9" name="elsewhere" tilewidth="32" tileheight="32" tilecount="1" columns="1">
+          <image source="/home/someone/tiles.png" width="32" height="32"/></tileset>
+        <tileset name="no first gid" tilewidth="32" tileheight="32"/>
+        <layer name="terrain" width="3" height="2"><data encoding="csv">1,5,9,10,0,536870911</data></layer>)");
+    TMXMapInfo* map = nullptr;
+    const std::string log = loggedBy([&] { map = TMXMapInfo::createWithXML(xml, scratch.path()); });
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(log.find("gone.tsx"), std::string::npos);
+    EXPECT_NE(log.find("lost.png"), std::string::npos);
+    EXPECT_NE(log.find("/home/someone/tiles.png"), std::string::npos);
+    EXPECT_NE(log.find("gid 10"), std::string::npos); // the first stray gid, named once
+
+    ASSERT_EQ(map->getTilesets().size(), 3u);
+    // The missing .tsx still holds its gids, so the next tileset's stay right.
+    EXPECT_EQ(map->getTilesetForGID(4), map->getTilesets()[0].get());
+    EXPECT_EQ(map->getTilesetForGID(5)->getName(), "lost");
+    EXPECT_EQ(map->getTilesetForGID(5)->getImageSize(), Size::ZERO);
+    EXPECT_EQ(map->getTilesetForGID(9)->getImageSource(), "");
+    EXPECT_EQ(map->getTilesetForGID(10), nullptr);
+    EXPECT_EQ(map->getTilesetForGID(536870911), nullptr);
+    EXPECT_EQ(map->getLayer("terrain")->getRawGIDAt(2, 1), 536870911u);
+}
+
+} // namespace
+} // namespace pw
