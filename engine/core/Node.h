@@ -110,7 +110,7 @@ public:
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // The content rectangle in the parent's space (the enclosing box when rotated).
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
 
     // ---- opacity and colour -------------------------------------------------------
     virtual void setOpacity(std::uint8_t opacity);

@@ -26,12 +26,6 @@ inline constexpr int kMaxParticleImageSide = 2048;
 Texture2D* loadParticleTexture(const ParticleDescription& description, const std::string& dirname,
                                const std::string& sourceName);
 
-// Standard base64; whitespace anywhere is skipped and padding is optional.
-// False on any other character or a dangling sixth bit group.
-bool decodeParticleBase64(std::string_view text, std::vector<unsigned char>& out);
-// A gzip or zlib stream, told apart by its header; false when broken, truncated
-// or longer than maxSize once inflated.
-bool inflateParticleData(const std::vector<unsigned char>& in, std::size_t maxSize, std::vector<unsigned char>& out);
 // The texture held in textureImageData, premultiplied; null (logged) when it
 // does not decode to a PNG or JPEG within the limits above.
 Texture2D* decodeParticleImageData(std::string_view base64, const std::string& textureKey, const std::string& sourceName);

@@ -5,6 +5,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/core/QuadCorners.h"
 #include "engine/render/GLProgram.h"
 
 namespace pw {
@@ -148,32 +149,11 @@ Quad Sprite::buildQuad(const AffineTransform& nodeToWorld) const
     float x1 = x0 + w;
     float y1 = y0 + h;
 
-    // Texture coordinates of the picture's upright corners.
     float texW = _texture ? static_cast<float>(_texture->getPixelsWide()) : 1.0f;
     float texH = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
-    struct UV { float u, v; };
-    UV bl, br, tl, tr;
-    if (!_rectRotated) {
-        float left = _rect.getMinX() / texW, right = _rect.getMaxX() / texW;
-        float top = _rect.getMinY() / texH, bottom = _rect.getMaxY() / texH;
-        bl = {left, bottom}; br = {right, bottom}; tl = {left, top}; tr = {right, top};
-    } else {
-        // Stored turned 90 degrees clockwise: the picture's top edge runs down the
-        // right side of the stored area.
-        float left = _rect.getMinX() / texW, right = (_rect.getMinX() + h) / texW;
-        float top = _rect.getMinY() / texH, bottom = (_rect.getMinY() + w) / texH;
-        tl = {right, top}; tr = {right, bottom}; bl = {left, top}; br = {left, bottom};
-    }
-    if (_flippedX) { std::swap(bl, br); std::swap(tl, tr); }
-    if (_flippedY) { std::swap(bl, tl); std::swap(br, tr); }
-
+    QuadTexCoords coords = QuadTexCoords::forTextureRect(_rect, _rectRotated, texW, texH).flipped(_flippedX, _flippedY);
     Color4B color = premultiplied(Color4B{getDisplayedColor(), getDisplayedOpacity()});
-    Quad quad;
-    quad.bottomLeft = {nodeToWorld.apply(Vec2{x0, y0}), color, bl.u, bl.v};
-    quad.bottomRight = {nodeToWorld.apply(Vec2{x1, y0}), color, br.u, br.v};
-    quad.topLeft = {nodeToWorld.apply(Vec2{x0, y1}), color, tl.u, tl.v};
-    quad.topRight = {nodeToWorld.apply(Vec2{x1, y1}), color, tr.u, tr.v};
-    return quad;
+    return makeQuad(Rect{x0, y0, x1 - x0, y1 - y0}, nodeToWorld, color, coords);
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld)

@@ -1,5 +1,8 @@
 #include "engine/tmx/TMXLayerData.h"
 
+#include "engine/base/Base64.h"
+#include "engine/base/Inflate.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -9,16 +12,6 @@
 
 namespace pw {
 namespace {
-
-int base64Value(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -59,65 +52,6 @@ bool decodeCsv(std::string_view text, std::size_t cellCount, std::vector<std::ui
 
 } // namespace
 
-bool decodeTMXBase64(std::string_view text, std::vector<unsigned char>& out)
-{
-    out.clear();
-    out.reserve(text.size() / 4 * 3);
-    unsigned bits = 0;
-    int bitCount = 0;
-    std::size_t padding = 0;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isBlank(ch)) continue;
-        if (c == '=') {
-            ++padding;
-            continue;
-        }
-        const int value = base64Value(c);
-        if (value < 0 || padding > 0) return false; // nothing may follow the padding
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            out.push_back(static_cast<unsigned char>(bits >> bitCount));
-            bits &= (1u << bitCount) - 1u;
-        }
-    }
-    // Six leftover bits cannot end a byte: the text was cut inside a group.
-    return bitCount < 6 && padding <= 2;
-}
-
-bool inflateTMX(const std::vector<unsigned char>& in, std::size_t maxSize, std::vector<unsigned char>& out)
-{
-    out.clear();
-    if (in.empty() || in.size() > UINT_MAX) return false;
-    z_stream stream{};
-    // 15 + 32: the largest window, and the zlib or gzip header recognised by itself.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
-    stream.next_in = const_cast<Bytef*>(in.data());
-    stream.avail_in = static_cast<uInt>(in.size());
-
-    // Grow the output as it comes, one spare byte past the limit to notice
-    // a stream that is too long, so that a tiny stream claiming a huge layer
-    // never reserves the whole layer up front.
-    const std::size_t limit = maxSize + 1;
-    int status = Z_OK;
-    while (status == Z_OK) {
-        const std::size_t have = out.size();
-        if (have >= limit) break;
-        const std::size_t chunk = std::min<std::size_t>(limit - have, std::max<std::size_t>(have, 4096));
-        out.resize(have + chunk);
-        stream.next_out = out.data() + have;
-        stream.avail_out = static_cast<uInt>(chunk);
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.resize(have + (chunk - stream.avail_out));
-        if (status == Z_BUF_ERROR && stream.avail_out != 0) break; // input ran out: truncated
-        if (status == Z_BUF_ERROR) status = Z_OK;
-    }
-    inflateEnd(&stream);
-    return status == Z_STREAM_END && out.size() <= maxSize;
-}
-
 bool decodeTMXLayerData(std::string_view encoding, std::string_view compression, std::string_view text,
                         std::size_t cellCount, std::vector<std::uint32_t>& gids, std::string& error)
 {
@@ -138,14 +72,14 @@ bool decodeTMXLayerData(std::string_view encoding, std::string_view compression,
         return false;
     }
     std::vector<unsigned char> bytes;
-    if (!decodeTMXBase64(text, bytes)) {
+    if (!decodeBase64(text, bytes)) {
         error = "data is not valid base64";
         return false;
     }
     const std::size_t expected = cellCount * 4;
     if (!compression.empty()) {
         std::vector<unsigned char> inflated;
-        if (!inflateTMX(bytes, expected, inflated)) {
+        if (!inflateBytes(bytes, expected, inflated)) {
             error = std::string(compression) + " data is broken, truncated or longer than " +
                     std::to_string(expected) + " bytes";
             return false;

@@ -16,10 +16,5 @@ namespace pw {
 bool decodeTMXLayerData(std::string_view encoding, std::string_view compression, std::string_view text,
                         std::size_t cellCount, std::vector<std::uint32_t>& gids, std::string& error);
 
-// Standard base64; whitespace anywhere is skipped, padding is optional.
-bool decodeTMXBase64(std::string_view text, std::vector<unsigned char>& out);
-// A zlib or gzip stream (told apart by its header); false when it is broken,
-// truncated or inflates to more than maxSize bytes.
-bool inflateTMX(const std::vector<unsigned char>& in, std::size_t maxSize, std::vector<unsigned char>& out);
 
 } // namespace pw

@@ -1,5 +1,7 @@
 #include "engine/ui/Label.h"
 
+#include "engine/core/QuadCorners.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,14 +166,7 @@ Quad Label::buildQuad(const AffineTransform& nodeToWorld, const Color3B& tint, s
                   static_cast<std::uint8_t>(_textColor.g * tint.g / 255),
                   static_cast<std::uint8_t>(_textColor.b * tint.b / 255),
                   static_cast<std::uint8_t>(_textColor.a * opacity / 255)};
-    color = premultiplied(color);
-    Quad quad;
-    // v grows down the picture: the top edge of the text is v = 0.
-    quad.bottomLeft = {nodeToWorld.apply(Vec2{0.0f, 0.0f}), color, 0.0f, 1.0f};
-    quad.bottomRight = {nodeToWorld.apply(Vec2{size.width, 0.0f}), color, 1.0f, 1.0f};
-    quad.topLeft = {nodeToWorld.apply(Vec2{0.0f, size.height}), color, 0.0f, 0.0f};
-    quad.topRight = {nodeToWorld.apply(Vec2{size.width, size.height}), color, 1.0f, 0.0f};
-    return quad;
+    return makeQuad(Rect{Vec2::ZERO, size}, nodeToWorld, premultiplied(color));
 }
 
 void Label::drawText(RenderQueue& queue, const AffineTransform& nodeToWorld, const Color3B& tint,

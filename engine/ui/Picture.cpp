@@ -1,5 +1,7 @@
 #include "engine/ui/Picture.h"
 
+#include "engine/core/QuadCorners.h"
+
 #include <utility>
 
 #include "engine/assets/SpriteFrame.h"
@@ -56,29 +58,8 @@ Quad Picture::buildQuad(const Rect& dest, const AffineTransform& nodeToWorld, co
 
     float texW = _texture ? static_cast<float>(_texture->getPixelsWide()) : 1.0f;
     float texH = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
-    if (texW <= 0.0f) texW = 1.0f;
-    if (texH <= 0.0f) texH = 1.0f;
-    struct UV { float u, v; };
-    UV bl, br, tl, tr;
-    if (!_rotated) {
-        float left = _rect.getMinX() / texW, right = _rect.getMaxX() / texW;
-        float top = _rect.getMinY() / texH, bottom = _rect.getMaxY() / texH;
-        bl = {left, bottom}; br = {right, bottom}; tl = {left, top}; tr = {right, top};
-    } else {
-        // Stored a quarter turn clockwise: the picture's top edge runs down the
-        // right side of the stored area.
-        float left = _rect.getMinX() / texW, right = (_rect.getMinX() + h) / texW;
-        float top = _rect.getMinY() / texH, bottom = (_rect.getMinY() + w) / texH;
-        tl = {right, top}; tr = {right, bottom}; bl = {left, top}; br = {left, bottom};
-    }
-
-    Color4B c = premultiplied(color);
-    Quad quad;
-    quad.bottomLeft = {nodeToWorld.apply(Vec2{x0, y0}), c, bl.u, bl.v};
-    quad.bottomRight = {nodeToWorld.apply(Vec2{x1, y0}), c, br.u, br.v};
-    quad.topLeft = {nodeToWorld.apply(Vec2{x0, y1}), c, tl.u, tl.v};
-    quad.topRight = {nodeToWorld.apply(Vec2{x1, y1}), c, tr.u, tr.v};
-    return quad;
+    QuadTexCoords coords = QuadTexCoords::forTextureRect(_rect, _rotated, texW, texH);
+    return makeQuad(Rect{x0, y0, x1 - x0, y1 - y0}, nodeToWorld, premultiplied(color), coords);
 }
 
 void Picture::draw(RenderQueue& queue, const Rect& dest, const AffineTransform& nodeToWorld,

@@ -3,6 +3,9 @@
 // pictures decoded (or refused) without trusting a byte of them.
 #include "engine/particles/ParticleTexture.h"
 
+#include "engine/base/Base64.h"
+#include "engine/base/Inflate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,7 +89,7 @@ TEST_F(ParticleTextureTest, Base64SkipsBlanksAndRefusesOtherCharacters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<unsigned char> out;
-        EXPECT_EQ(decodeParticleBase64(c.text, out), c.ok);
+        EXPECT_EQ(decodeBase64(c.text, out), c.ok);
         if (c.ok) {
             EXPECT_EQ(out, c.bytes);
         }
@@ -107,7 +110,7 @@ TEST_F(ParticleTextureTest, EmbeddedGzipOrZlibPngBecomesPremultipliedPixels)
 TEST_F(ParticleTextureTest, BrokenEmbeddedPicturesAreRefused)
 {
     std::vector<unsigned char> gzipBytes;
-    ASSERT_TRUE(decodeParticleBase64(kTinyPngGzip, gzipBytes));
+    ASSERT_TRUE(decodeBase64(kTinyPngGzip, gzipBytes));
     std::vector<unsigned char> truncated(gzipBytes.begin(), gzipBytes.begin() + gzipBytes.size() / 2);
     // A header that claims a picture far too large to decode, stored uncompressed.
     std::vector<unsigned char> huge = makePng(60000, 60000);

@@ -2,6 +2,9 @@
 // (wrapped, padded) and streams that try to inflate past the layer.
 #include "engine/tmx/TMXLayerData.h"
 
+#include "engine/base/Base64.h"
+#include "engine/base/Inflate.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/tmx/TMXTestMaps.h"
@@ -14,13 +17,13 @@ using namespace pw::test;
 TEST(TMXLayerDataTest, Base64ToleratesLineBreaksAndPaddingOnly)
 {
     std::vector<unsigned char> out;
-    ASSERT_TRUE(decodeTMXBase64("  AQID\r\n\tBA==\n", out));
+    ASSERT_TRUE(decodeBase64("  AQID\r\n\tBA==\n", out));
     EXPECT_EQ(out, (std::vector<unsigned char>{1, 2, 3, 4}));
-    ASSERT_TRUE(decodeTMXBase64("AQIDBA", out)); // padding left out
+    ASSERT_TRUE(decodeBase64("AQIDBA", out)); // padding left out
     EXPECT_EQ(out, (std::vector<unsigned char>{1, 2, 3, 4}));
     for (const char* bad : {"AQID*A==", "AQIDB", "AQ==ID", "AQIDBA===", "AQ-_"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(decodeTMXBase64(bad, out));
+        EXPECT_FALSE(decodeBase64(bad, out));
     }
 }
 
@@ -30,15 +33,15 @@ TEST(TMXLayerDataTest, InflatingStopsAtTheLayersSize)
     // must not inflate it, nor grow its buffer to the stream's size.
     const std::vector<unsigned char> bomb = zlibOf(std::vector<unsigned char>(1 << 20, 0));
     std::vector<unsigned char> out;
-    EXPECT_FALSE(inflateTMX(bomb, 16, out));
+    EXPECT_FALSE(inflateBytes(bomb, 16, out));
     EXPECT_LE(out.size(), 17u);
 
     const std::vector<unsigned char> cells = gidBytes({1, 2, 3, 4});
     for (const auto& packed : {zlibOf(cells), gzipOf(cells)}) {
-        ASSERT_TRUE(inflateTMX(packed, 16, out));
+        ASSERT_TRUE(inflateBytes(packed, 16, out));
         EXPECT_EQ(out, cells);
         const std::vector<unsigned char> cut(packed.begin(), packed.end() - 6);
-        EXPECT_FALSE(inflateTMX(cut, 16, out));
+        EXPECT_FALSE(inflateBytes(cut, 16, out));
     }
 }
 
