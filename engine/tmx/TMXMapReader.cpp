@@ -1,5 +1,8 @@
 #include "engine/tmx/TMXMapReader.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -69,7 +72,40 @@ std::string TMXMapReader::resolvePath(const std::string& dir, std::string_view n
         if (i > 0) out += '/';
         out += parts[i];
     }
+    // The editor writes "../tiles/x.png", so climbing is allowed, but only to a
+    // file inside the map's own folder or one of the asset folders: a map must
+    // not make the game open files elsewhere on the machine.
+    if (!isInside(out, resolvePlain(dir))) {
+        bool inAssets = false;
+        for (const std::string& root : FileUtils::getInstance().getSearchPaths()) {
+            if (isInside(out, resolvePlain(root))) {
+                inAssets = true;
+                break;
+            }
+        }
+        if (!inAssets) {
+            logWarning("map file '" + std::string(name) + "' points outside the map's folder and the assets; ignored");
+            return {};
+        }
+    }
     return out;
+}
+
+std::string TMXMapReader::resolvePlain(const std::string& dir)
+{
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(dir.empty() ? "." : dir, ec).lexically_normal().string();
+    if (ec) return dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool TMXMapReader::isInside(const std::string& path, const std::string& folder)
+{
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec || folder.empty()) return false;
+    return full.compare(0, folder.size(), folder) == 0;
 }
 
 TMXMapInfo* TMXMapReader::read(std::string_view xml, const std::string& resourceDir, const std::string& sourceName)

@@ -31,6 +31,9 @@ public:
     // caller) for an absolute name, which would only work on the machine
     // that saved the map.
     static std::string resolvePath(const std::string& dir, std::string_view name);
+    // Absolute and normalised, with a trailing '/'.
+    static std::string resolvePlain(const std::string& dir);
+    static bool isInside(const std::string& path, const std::string& folder);
 
 private:
     // What enclosing group layers pass down to their children.

@@ -3,6 +3,7 @@
 // target saved and re-read, a custom shader, and batching.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -226,6 +227,28 @@ void main() { vec4 c = v_color * texture2D(u_texture, v_texCoord); gl_FragColor 
     // A program that does not compile is refused and never cached.
     EXPECT_EQ(GLProgram::createWithSources("Broken", vertex, "void main() { nonsense; }"), nullptr);
     GLProgramCache::getInstance().removeProgram("Invert");
+
+    // The same program from .vsh/.fsh files; a missing or broken file caches nothing.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "pw-shader-test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const char* text) {
+        std::string path = (dir / name).string();
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(text, f);
+        std::fclose(f);
+        return path;
+    };
+    std::string vsh = write("invert.vsh", vertex);
+    std::string fsh = write("invert.fsh", fragment);
+    std::string bad = write("bad.fsh", "void main() { nonsense; }");
+    GLProgramCache& cache = GLProgramCache::getInstance();
+    EXPECT_NE(cache.loadProgram("InvertFromFiles", vsh, fsh), nullptr);
+    EXPECT_NE(cache.getProgram("InvertFromFiles"), nullptr);
+    EXPECT_EQ(cache.loadProgram("BrokenFromFiles", vsh, bad), nullptr);
+    EXPECT_EQ(cache.getProgram("BrokenFromFiles"), nullptr);
+    EXPECT_EQ(cache.loadProgram("Missing", vsh, (dir / "none.fsh").string()), nullptr);
+    cache.removeProgram("InvertFromFiles");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderPixelTest, SpritesSharingATextureShareADrawCall)

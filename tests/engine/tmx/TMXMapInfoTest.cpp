@@ -273,3 +273,29 @@ TEST_F(TMXMapInfoTest, SmallFaultsReadAsNothing)
 
 } // namespace
 } // namespace pw
+
+namespace pw {
+namespace {
+
+// The editor's "../tiles/x.png" works inside the assets, but a map cannot point
+// the game at files elsewhere on the machine.
+TEST(TMXMapPaths, ImagesMayClimbOnlyWithinTheAssets)
+{
+    const std::vector<std::string> saved = FileUtils::getInstance().getSearchPaths();
+    FileUtils::getInstance().setSearchPaths({"/game/assets/"});
+    auto imageOf = [](const std::string& source) {
+        std::string xml = test::tmxMap(R"(<tileset firstgid="1" name="t" tilewidth="32" tileheight="32" tilecount="4" columns="2">
+            <image source=")" + source + R"(" width="64" height="64"/></tileset>)");
+        TMXMapInfo* map = TMXMapInfo::createWithXML(xml, "/game/assets/map/");
+        return map && !map->getTilesets().empty() ? map->getTilesets()[0]->getImageSource() : std::string("<no map>");
+    };
+    EXPECT_EQ(imageOf("tiles.png"), "/game/assets/map/tiles.png");
+    EXPECT_EQ(imageOf("../tiles/ground.png"), "/game/assets/tiles/ground.png");
+    EXPECT_EQ(imageOf("../../../../etc/passwd"), "");
+    EXPECT_EQ(imageOf("/etc/passwd"), "");
+    FileUtils::getInstance().setSearchPaths(saved);
+    ReleasePool::getInstance().clear();
+}
+
+} // namespace
+} // namespace pw
