@@ -10,6 +10,7 @@ PACKAGES=(
   libbox2d-dev libjsoncpp-dev libtinyxml2-dev zlib1g-dev
   libgles-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  openjdk-17-jdk-headless
 )
 
 missing=()

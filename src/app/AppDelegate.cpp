@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/PlaceholderScene.h"
+#include "app/AppController.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -39,23 +39,25 @@ bool AppDelegate::onLaunch()
     // Finished sound effects are retired once a frame.
     AudioEngine* audio = &AudioEngine::getInstance();
     director->getScheduler()->scheduleUpdate(audio, 0, false, [audio](float dt) { audio->update(dt); });
-    // The screen flow takes over here once it exists; until then an empty scene runs.
-    director->runWithScene(PlaceholderScene::create());
+    AppController::getInstance()->enter();
     return true;
 }
 
 void AppDelegate::onEnterBackground()
 {
     Director::getInstance()->stopAnimation();
+    AppController::getInstance()->enterBackground();
 }
 
 void AppDelegate::onEnterForeground()
 {
     Director::getInstance()->startAnimation();
+    AppController::getInstance()->enterForeground();
 }
 
 void AppDelegate::onExit()
 {
+    AppController::getInstance()->exit();
     Director::getInstance()->getScheduler()->unscheduleUpdate(&AudioEngine::getInstance());
     // Before the platform closes SDL, which would pull the device from under the mixer.
     AudioEngine::getInstance().shutdown();

@@ -1,0 +1,152 @@
+// The application controller's flow, headless: music by index, the scene-stack
+// helpers, the clock across the background, and which outcomes wait on the
+// energy check.
+#include <gtest/gtest.h>
+
+#include "app/AppController.h"
+#include "app/GameScene.h"
+#include "app/MainScene.h"
+#include "audio/AudioManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/ScratchDir.h"
+
+using namespace pw;
+
+namespace {
+
+class CountingDialogs final : public DialogSeam {
+public:
+    int energyChecks = 0;
+    int panels = 0;
+    void checkEnergy(std::function<void()> then) override
+    {
+        ++energyChecks;
+        then();
+    }
+    void showAchievementPan(int, int, std::function<void()> then) override
+    {
+        ++panels;
+        then();
+    }
+};
+
+class AppControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedPaths = FileUtils::getInstance().getSearchPaths();
+        // Level 1-1 has one section, so it can be entered and has no next section.
+        for (const char* f : {"audio/BGM/menu.mp3", "audio/BGM/chapter_1.mp3", "audio/BGM/chapter_4.mp3",
+                              "map/1_1_1_black.tmx", "map/1_1_1_white.tmx"}) {
+            scratch.write(f, "x");
+        }
+        FileUtils::getInstance().setSearchPaths({scratch.path(), std::string(PW_SOURCE_DIR) + "/content/"});
+        FileUtils::getInstance().setWritablePath(scratch.path() + "data/");
+        AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
+        AudioManager::getInstance().reset();
+        for (const char* name : {"menu", "chapter_1", "chapter_4"}) AudioManager::getInstance().preloadBGM(name, name);
+        AppController::getInstance()->resetForTesting();
+    }
+    void TearDown() override
+    {
+        AppController::getInstance()->resetForTesting();
+        Director::getInstance()->reset();
+        ReleasePool::getInstance().clear();
+        AudioManager::getInstance().reset();
+        AudioEngine::getInstance().useBackend(nullptr);
+        FileUtils::getInstance().setWritablePath("");
+        FileUtils::getInstance().setSearchPaths(savedPaths);
+    }
+    static void step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop();
+    }
+    test::ScratchDir scratch;
+    std::vector<std::string> savedPaths;
+};
+
+} // namespace
+
+TEST_F(AppControllerTest, MusicIndexIsClampedAndNotRestarted)
+{
+    AppController* app = AppController::getInstance();
+    app->playBGM(7);
+    EXPECT_EQ(AudioManager::getInstance().getCurrentBGM(), "chapter_4");
+    app->playBGM(-3);
+    EXPECT_EQ(AudioManager::getInstance().getCurrentBGM(), "menu");
+    auto& silent = static_cast<SilentAudioBackend&>(AudioEngine::getInstance().getBackend());
+    auto before = silent.getCounters();
+    app->playBGM(0);
+    EXPECT_EQ(silent.getCounters().musicPlays, before.musicPlays);
+}
+
+TEST_F(AppControllerTest, SceneHelpersRunTheFirstSceneThemselves)
+{
+    EXPECT_FALSE(AppController::safePopToRoot());
+    EXPECT_FALSE(AppController::safePushScene(Scene::create())); // nothing ran: it becomes the first
+    EXPECT_TRUE(AppController::safePushScene(Scene::create()));
+    EXPECT_TRUE(AppController::safePopToRoot());
+    EXPECT_TRUE(AppController::safeReplaceScene(Scene::create()));
+    step();
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+}
+
+TEST_F(AppControllerTest, StartsOnTheTitleAndTheClockStopsInTheBackground)
+{
+    AppController* app = AppController::getInstance();
+    app->enter();
+    app->waitForPreloading();
+    EXPECT_TRUE(app->getIsLoaded());
+    step(60);
+    EXPECT_NE(dynamic_cast<MainScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    float before = app->getPasstime();
+    EXPECT_NEAR(before, 1.0f, 1e-3f);
+    app->enterBackground();
+    step(120);
+    app->enterForeground();
+    EXPECT_FLOAT_EQ(app->getPasstime(), before);
+    step(30);
+    EXPECT_NEAR(app->getPasstime(), 1.5f, 1e-3f);
+}
+
+TEST_F(AppControllerTest, NextLevelWaitsOnTheEnergyCheckButAReplayDoesNot)
+{
+    AppController* app = AppController::getInstance();
+    CountingDialogs dialogs;
+    app->setDialogs(&dialogs);
+    app->enter();
+    app->waitForPreloading();
+    app->enterSelect();
+    step();
+    app->enterGame(GameMode::Normal, true);
+    step();
+    ASSERT_EQ(app->getScreenState(), 2);
+    EXPECT_NE(dynamic_cast<GameScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_TRUE(app->isFreshEntry());
+
+    app->replayGame(false);
+    EXPECT_EQ(dialogs.energyChecks, 0);
+    EXPECT_FALSE(app->isFreshEntry());
+    app->completeGame(false);
+    EXPECT_EQ(dialogs.energyChecks, 1);
+
+    app->exitGame(false);
+    step();
+    EXPECT_EQ(app->getScreenState(), 1);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+    app->setDialogs(nullptr);
+}
+
+TEST_F(AppControllerTest, ExitRightAfterStartKeepsTheStoreWhole)
+{
+    AppController* app = AppController::getInstance();
+    app->enter();
+    app->exit(); // while the preload may still run
+    EXPECT_TRUE(app->getIsLoaded());
+    EXPECT_TRUE(FileUtils::getInstance().isFileExist(scratch.path() + "data/palewayfare.data"));
+}

@@ -1,0 +1,266 @@
+// The user file on disk: what a first start writes, what survives a save and a
+// load, what happens to a file the game cannot read, an exit before loading,
+// a failed write, and the 30-second save timer.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/AtomicWrite.h"
+#include "src/persistence/UserDataTestSupport.h"
+
+namespace pw::test {
+namespace {
+
+using UserDataFileTest = UserDataTest;
+
+TEST_F(UserDataFileTest, FirstStartGivesANewPlayerAndTheTimerWritesIt)
+{
+    store->init();
+    EXPECT_TRUE(store->isLoaded());
+    EXPECT_EQ(store->getCheckPoint(), 1);
+    EXPECT_EQ(store->getCoins(), 0);
+    EXPECT_TRUE(store->hasSkin(0));
+    EXPECT_EQ(store->getSkinIndex(), 0);
+    EXPECT_FALSE(store->getBGMSilence());
+    EXPECT_FALSE(store->getSESilence());
+    EXPECT_TRUE(store->getAutoRecover());
+    EXPECT_TRUE(store->getGuideToRate());
+    EXPECT_FALSE(store->getGuideToNext(4));
+    EXPECT_TRUE(store->getGuideToNext(3));
+    EXPECT_EQ(store->getTodayMoreApp(), seam->today);
+    EXPECT_TRUE(store->isDirty());
+
+    // The first frame applies the sound settings and shows the balance; the
+    // timer then writes the new player's file after 30 seconds of frames.
+    runFrames(1);
+    EXPECT_EQ(seam->soundApplied, 1);
+    EXPECT_EQ(seam->coinsShown, std::vector<int>{0});
+    runFrames(1799);
+    EXPECT_FALSE(fileExists());
+    runFrames(1);
+    ASSERT_TRUE(fileExists());
+    EXPECT_FALSE(store->isDirty());
+}
+
+TEST_F(UserDataFileTest, TimerSavesEveryThirtySecondsOnlyWhenSomethingChanged)
+{
+    store->init();
+    runFrames(1801);
+    ASSERT_TRUE(fileExists());
+
+    // Nothing changed: a whole interval passes without a write.
+    std::filesystem::remove(filePath);
+    runFrames(1800);
+    EXPECT_FALSE(fileExists());
+
+    store->setCoins(5);
+    runFrames(1799);
+    EXPECT_FALSE(fileExists());
+    runFrames(1);
+    ASSERT_TRUE(fileExists());
+
+    RecordingSeam* otherSeam = nullptr;
+    auto reader = makeStore(otherSeam);
+    reader->init();
+    EXPECT_EQ(reader->getCoins(), 5);
+}
+
+TEST_F(UserDataFileTest, WholeDocumentSurvivesSaveAndLoad)
+{
+    seam->userId = "player-7";
+    store->init();
+    ChapterLevelManager::getInstance().setCurrentChapterLevel(2, 3);
+    store->setCheckPoint(12);
+    store->setBGMSilence(true);
+    store->setCoins(250);
+    store->setEnergy(3);
+    store->buySkin(2);
+    store->setSkinIndex(2);
+    store->setGuideCoinShop(true);
+    store->setTodayShareDownloadReward(44990);
+    store->setGuideToNext(1, false);
+    store->addCurrentGameTime(3725);
+    store->addCurrentDeadTimes(4);
+    store->setJumpTimes(4, 17);
+    store->setPieces(1, 3);
+    store->setCurrentHasShowPan(true);
+    store->setCurrentSection(2);
+    store->addCurrentDefeatedTimes(2);
+    store->addCurrentRecoverTimes(1);
+    store->setCurrentPayVideo(true);
+    store->save();
+    ASSERT_FALSE(store->isDirty());
+
+    // Scrambled on disk: the key names are not readable, but decoding gives
+    // the compact text and its line feed.
+    std::string bytes = fileBytes();
+    EXPECT_EQ(bytes.find("Configure"), std::string::npos);
+    ValueHelper::decode(bytes);
+    EXPECT_EQ(bytes.back(), '\n');
+    EXPECT_EQ(bytes, text(store->getData()));
+
+    RecordingSeam* otherSeam = nullptr;
+    auto reader = makeStore(otherSeam);
+    otherSeam->userId = "player-7";
+    reader->init();
+    EXPECT_EQ(text(reader->getData()), text(store->getData()));
+    EXPECT_FALSE(reader->isDirty());
+    EXPECT_EQ(reader->getSkinIndex(), 2);
+    EXPECT_EQ(reader->getGameTime(2), 3725);
+    EXPECT_EQ(reader->getRecoverTimes(2, 3, 2), 1);
+    EXPECT_TRUE(reader->getPayVideo(2, 3, 2));
+    EXPECT_EQ(reader->getLastDate(), seam->now);
+}
+
+struct UnusableFile {
+    const char* name;
+    std::string bytes;
+};
+
+std::string scrambled(std::string text)
+{
+    ValueHelper::encode(text);
+    return text;
+}
+
+TEST_F(UserDataFileTest, UnusableFileIsSetAsideWholeAndANewOneIsWritten)
+{
+    const std::string good = scrambled("{\"Configure\":{\"CheckPoint\":9,\"Coins\":40},\"data_version\":0}\n");
+    const UnusableFile cases[] = {
+        {"garbage", std::string("\x01\x9f\xff not json at all", 20)},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+        {"plain text, not scrambled", "{\"Configure\":{\"Coins\":40},\"data_version\":0}\n"},
+        {"no data_version", scrambled("{\"Configure\":{\"Coins\":40}}\n")},
+        {"other data_version", scrambled("{\"Configure\":{\"Coins\":40},\"data_version\":3}\n")},
+        {"not an object", scrambled("[1,2,3]\n")},
+    };
+    for (const UnusableFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir caseDir;
+        FileUtils::getInstance().setWritablePath(caseDir.path());
+        const std::string path = caseDir.write(UserDataFile::kFileName, c.bytes);
+        RecordingSeam* caseSeam = nullptr;
+        auto caseStore = makeStore(caseSeam);
+        caseStore->init();
+
+        EXPECT_EQ(caseStore->getCheckPoint(), 1);
+        EXPECT_EQ(caseStore->getCoins(), 0);
+        const std::string aside = path + ".unreadable-" + caseSeam->now;
+        EXPECT_EQ(caseStore->getSetAsidePath(), aside);
+        EXPECT_EQ(ScratchDir::read(aside), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        caseStore->save();
+        Json::Value fresh;
+        ASSERT_TRUE(ValueHelper::readJsonFromFile(fresh, path));
+        EXPECT_EQ(text(fresh), text(caseStore->getData()));
+        EXPECT_EQ(ScratchDir::read(aside), c.bytes);
+    }
+}
+
+TEST_F(UserDataFileTest, SetAsideNeverReplacesAnEarlierSetAsideFile)
+{
+    dir.write(UserDataFile::kFileName, "second bad file");
+    const std::string earlier = dir.write(std::string(UserDataFile::kFileName) + ".unreadable-" + seam->now,
+                                          "first bad file");
+    store->init();
+    EXPECT_EQ(store->getSetAsidePath(), earlier + "-2");
+    EXPECT_EQ(ScratchDir::read(earlier), "first bad file");
+    EXPECT_EQ(ScratchDir::read(earlier + "-2"), "second bad file");
+}
+
+TEST_F(UserDataFileTest, ExitBeforeTheDocumentIsLoadedWritesNothing)
+{
+    // No file yet: the exit must not create an empty one.
+    store->end();
+    EXPECT_FALSE(fileExists());
+
+    // A player's file: neither an exit nor a stray save replaces it.
+    writeDocument(documentWith("Coins", 70));
+    const std::string before = fileBytes();
+    RecordingSeam* otherSeam = nullptr;
+    auto early = makeStore(otherSeam);
+    early->save();
+    early->saveSilently();
+    early->saveRegularly();
+    early->end();
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(UserDataFileTest, FailedWriteKeepsTheOldFileAndStaysDirty)
+{
+    store->init();
+    store->setCoins(1);
+    store->save();
+    const std::string before = fileBytes();
+
+    store->setCoins(2);
+    setAtomicWriteFaultForTesting(AtomicWriteFault::AfterPartialWrite);
+    store->save();
+    setAtomicWriteFaultForTesting(AtomicWriteFault::None);
+    EXPECT_TRUE(store->isDirty());
+    EXPECT_EQ(fileBytes(), before);
+
+    // The timer tries again and this time it works.
+    runFrames(1801);
+    EXPECT_FALSE(store->isDirty());
+    RecordingSeam* otherSeam = nullptr;
+    auto reader = makeStore(otherSeam);
+    reader->init();
+    EXPECT_EQ(reader->getCoins(), 2);
+}
+
+TEST_F(UserDataFileTest, ReadOnlyDirectoryKeepsTheOldFile)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    store->init();
+    store->setCoins(1);
+    store->save();
+    const std::string before = fileBytes();
+
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::remove);
+    store->setCoins(2);
+    store->save();
+    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(store->isDirty());
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(UserDataFileTest, UnusableFileThatCannotBeMovedIsNeverOverwritten)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    dir.write(UserDataFile::kFileName, "bad bytes");
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::remove);
+    store->init();
+    store->save();
+    EXPECT_TRUE(store->isDirty());
+    EXPECT_EQ(fileBytes(), "bad bytes");
+
+    // Once the directory is writable again the file goes aside and the save lands.
+    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
+    store->save();
+    EXPECT_FALSE(store->isDirty());
+    EXPECT_EQ(ScratchDir::read(filePath + ".unreadable-" + seam->now), "bad bytes");
+}
+
+TEST_F(UserDataFileTest, RegularSaveUploadsOnlyForASignedInPlayer)
+{
+    store->init();
+    store->setCoins(3);
+    store->saveRegularly();
+    EXPECT_TRUE(seam->uploads.empty());
+
+    seam->userId = "player-7";
+    store->setCoins(4);
+    store->saveRegularly();
+    EXPECT_EQ(seam->uploads, std::vector<std::string>{filePath});
+    store->saveRegularly(); // nothing changed: no save, no upload
+    EXPECT_EQ(seam->uploads.size(), 1u);
+}
+
+} // namespace
+} // namespace pw::test
