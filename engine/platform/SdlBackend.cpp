@@ -41,6 +41,15 @@ public:
 
     bool createWindow(const WindowConfig& config) override
     {
+        if (_window && _framesPresented == 0) {
+            // Resized before anything was shown (the launch sizes the view twice):
+            // make it again at the final size, since some drivers (offscreen among
+            // them) keep the first size for the GL surface.
+            WindowConfig again = config;
+            if (again.title.empty()) again.title = _title;
+            closeWindow();
+            return createWindow(again);
+        }
         if (_window) {
             SDL_SetWindowSize(_window, static_cast<int>(config.frameSize.width),
                               static_cast<int>(config.frameSize.height));
@@ -48,6 +57,7 @@ public:
             updateFrameSize();
             return true;
         }
+        _title = config.title;
         if (!_sdlStarted) {
             if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
                 logError(std::string("cannot start the video system: ") + SDL_GetError());
@@ -79,7 +89,9 @@ public:
 
     void present() override
     {
-        if (_window) SDL_GL_SwapWindow(_window);
+        if (!_window) return;
+        SDL_GL_SwapWindow(_window);
+        ++_framesPresented;
     }
 
     bool saveScreenshot(const std::string& path) override
@@ -109,6 +121,15 @@ public:
 
     void shutdown() override
     {
+        closeWindow();
+        _controllers.stop();
+        if (_sdlStarted) SDL_Quit();
+        _sdlStarted = false;
+    }
+
+private:
+    void closeWindow()
+    {
         // GL objects go before the context that owns them.
         GLProgramCache::getInstance().clear();
         _renderer.reset();
@@ -116,12 +137,9 @@ public:
         if (_window) SDL_DestroyWindow(_window);
         _context = nullptr;
         _window = nullptr;
-        _controllers.stop();
-        if (_sdlStarted) SDL_Quit();
-        _sdlStarted = false;
+        _framesPresented = 0;
     }
 
-private:
     bool openWindow(const WindowConfig& config, bool glesContext)
     {
         SDL_GL_ResetAttributes();
@@ -257,6 +275,8 @@ private:
     RenderQueue _queue;
     std::unique_ptr<GLRenderer> _renderer;
     SdlGameControllers _controllers;
+    std::string _title;
+    std::uint64_t _framesPresented = 0;
     std::chrono::steady_clock::time_point _lastFrame;
 };
 
