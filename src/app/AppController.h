@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/AppSeams.h"
+#include "app/LocalClock.h"
 #include "world/GameMode.h"
 
 namespace pw {
@@ -65,6 +66,11 @@ public:
     void playSelectBGM();
     int getPlayingMusicIndex() const { return _playingMusic; }
     static void removeUnusedResources();
+    // The local clock, for the user data store's stamps and day changes.
+    static std::tm getLocalTime() { return LocalClock::getLocalTime(); }
+    static std::string getLocalTimeString() { return LocalClock::getLocalTimeString(); }
+    static std::string getLocalDateString() { return LocalClock::getLocalDateString(); }
+    static int getLocalDate() { return LocalClock::getLocalDate(); }
     static void logCurrentTime(const std::string& tag);
     static void logMemoryUsage(const std::string& tag);
 
