@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppController.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -17,6 +18,12 @@ std::vector<std::string> searchPathsForRoots(const std::vector<std::string>& roo
         paths.push_back(root + "animation/");
     }
     return paths;
+}
+
+AppDelegate::~AppDelegate()
+{
+    // The skeletal-animation store goes with the application.
+    ArmatureDataManager::getInstance().clear();
 }
 
 GLContextAttributes AppDelegate::getGLContextAttributes()

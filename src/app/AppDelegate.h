@@ -13,6 +13,7 @@ namespace pw::app {
 class AppDelegate final : public ApplicationDelegate {
 public:
     static constexpr const char* kWindowTitle = "Pale Wayfare";
+    ~AppDelegate() override;
 
     GLContextAttributes getGLContextAttributes() override;
     bool onLaunch() override;
