@@ -9,6 +9,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libjsoncpp-dev libtinyxml2-dev zlib1g-dev
   libgles-dev libegl-dev
+  # Mesa's software GL ES, so rendering tests run without a display or GPU.
+  libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
 )

@@ -1,0 +1,55 @@
+// Which keyboard keys and game-controller buttons press which controller key on
+// a desktop, with the defaults and the player's overrides from "input.json" in
+// the writable directory (format in docs/controls.md).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/events/ControllerButton.h"
+#include "engine/events/KeyCode.h"
+
+namespace pw {
+
+class InputBindings {
+public:
+    struct KeyBinding {
+        KeyCode code = KeyCode::KEY_NONE;
+        int key = 0;
+    };
+    struct ButtonBinding {
+        ControllerButton button = ControllerButton::NONE;
+        int key = 0;
+    };
+
+    static constexpr const char* kFileName = "input.json";
+    static constexpr float kDefaultStickThreshold = 0.5f;
+
+    // Starts with the defaults.
+    InputBindings();
+
+    void setDefaults();
+    // A missing file keeps the defaults and is no fault (true). A file that is
+    // not a valid bindings document logs one line naming it, keeps the defaults
+    // and gives false. Nothing is half applied.
+    bool loadFromFile(const std::string& path);
+    bool loadFromText(std::string_view json, const std::string& sourceName);
+
+    const std::vector<KeyBinding>& getKeyBindings() const { return _keys; }
+    const std::vector<ButtonBinding>& getButtonBindings() const { return _buttons; }
+    // How far a stick must lean (0..1) to hold its direction.
+    float getStickThreshold() const { return _stickThreshold; }
+
+    // The names the file uses: "LEFT", "SPACE", "A".."Z", "0".."9", "F1".."F12",
+    // "ESCAPE" (the back key)...; KEY_NONE / NONE for an unknown name.
+    static KeyCode getKeyCodeByName(std::string_view name);
+    static ControllerButton getButtonByName(std::string_view name);
+
+private:
+    std::vector<KeyBinding> _keys;
+    std::vector<ButtonBinding> _buttons;
+    float _stickThreshold = kDefaultStickThreshold;
+};
+
+} // namespace pw
