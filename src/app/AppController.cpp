@@ -70,7 +70,9 @@ void AppController::preload()
     LocalizationManager::getInstance().initWithCurrentLanguage();
     UserDataManager::getInstance().init();
     AudioManager::getInstance().preload(DataManager::getInstance()->getAudioEntry());
+    // The universe's effect animations join here through addPreloadStep.
     for (auto& step : _preloadSteps) step();
+    SelectScene::preloadButtons();
     _isLoaded = true;
     logCurrentTime("preload finish");
 }

@@ -1,0 +1,59 @@
+// A replay: the controller keys of one run, each with the level frame at which it
+// goes in, as the plain text file of docs/controls.md reads and writes them. The
+// reader checks every line and names the first bad one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pw {
+
+class ReplayFile {
+public:
+    static constexpr const char* kHeader = "palewayfare-replay 1";
+
+    struct Event {
+        int frame = 0;
+        int key = 0;  // ControllerKey
+        int type = 0; // ControllerEventType
+        bool operator==(const Event&) const = default;
+    };
+
+    // The whole text must be well formed: on any fault the replay is left empty,
+    // getError() says what and getErrorLine() where (1-based), and the result is
+    // false. Nothing is logged here; the caller decides how to report it.
+    bool parse(std::string_view text);
+    // Reads through FileUtils; a missing or unreadable file is an error at line 0.
+    bool loadFromFile(const std::string& path);
+
+    // "C_L_S" as written in the file.
+    const std::string& getLevel() const { return _level; }
+    int getChapter() const { return _chapter; }
+    int getLevelNumber() const { return _levelNumber; }
+    int getSection() const { return _section; }
+    const std::vector<Event>& getEvents() const { return _events; }
+    // The frame of the last event, or -1 for a replay without events.
+    int getLastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
+
+    const std::string& getError() const { return _error; }
+    int getErrorLine() const { return _errorLine; }
+
+    // The file text for a level and its events (frames must not go backwards).
+    static std::string format(const std::string& level, const std::vector<Event>& events);
+    // "C_L_S" with three whole numbers of 1..999, nothing else.
+    static bool parseLevel(std::string_view text, int& chapter, int& level, int& section);
+
+private:
+    bool fail(int line, std::string message);
+
+    std::string _level;
+    int _chapter = 0;
+    int _levelNumber = 0;
+    int _section = 0;
+    std::vector<Event> _events;
+    std::string _error;
+    int _errorLine = 0;
+};
+
+} // namespace pw

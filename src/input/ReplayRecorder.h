@@ -1,0 +1,40 @@
+// Records the control events of a run, with the level frame each arrived on,
+// and writes them as a replay file. It listens on the manager ahead of every
+// other listener, so events a screen stops are recorded too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "input/ControllerManager.h"
+#include "input/ReplayFile.h"
+
+namespace pw {
+
+class ReplayRecorder {
+public:
+    static constexpr int kPriority = -1000000;
+
+    ReplayRecorder(ControllerManager* manager, std::string level);
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // The level frame that events arriving from now on belong to.
+    void setFrame(int frame) { _frame = frame; }
+    int getFrame() const { return _frame; }
+
+    const std::vector<ReplayFile::Event>& getEvents() const { return _events; }
+    std::string getText() const { return ReplayFile::format(_level, _events); }
+    // Atomic: a failed write leaves the old file whole; one line is logged.
+    bool writeToFile(const std::string& path) const;
+
+private:
+    RefPtr<ControllerManager> _manager;
+    std::string _level;
+    int _frame = 0;
+    std::vector<ReplayFile::Event> _events;
+};
+
+} // namespace pw
