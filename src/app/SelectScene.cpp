@@ -63,7 +63,9 @@ void SelectScene::refresh()
     addScreenText(_text, "Chapter " + std::to_string(levels.getCurrentChapter()) + ", level " +
                              std::to_string(levels.getCurrentLevel()),
                   40.0f, Vec2{640, 400});
-    addScreenText(_text, "Enter to play, Escape to leave", 22.0f, Vec2{640, 300});
+    addScreenText(_text, levels.canEnter() ? "Enter to play, Escape to leave"
+                                           : "this level's maps are not installed; Escape to leave",
+                  22.0f, Vec2{640, 300});
 }
 
 } // namespace pw
