@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderQueue.h"
 #include "engine/core/Scheduler.h"
@@ -65,7 +66,11 @@ void Node::addChild(Node* child, int localZOrder)
 {
     assert(child && "addChild: null child");
     assert(child->_parent == nullptr && "addChild: child already has a parent");
-    if (!child || child->_parent) return;
+    if (!child || child->_parent) {
+        logWarning("addChild: " + std::string(child ? "the node '" + child->_name + "' already has a parent"
+                                                    : "no node given"));
+        return;
+    }
     insertChild(child, localZOrder);
     if (_running) child->onEnter();
     if (_cascadeOpacity) child->updateDisplayedOpacity(_displayedOpacity);
