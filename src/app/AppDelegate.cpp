@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppController.h"
+#include "input/ControllerManagerDesktop.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -46,6 +47,8 @@ bool AppDelegate::onLaunch()
     // Finished sound effects are retired once a frame.
     AudioEngine* audio = &AudioEngine::getInstance();
     director->getScheduler()->scheduleUpdate(audio, 0, false, [audio](float dt) { audio->update(dt); });
+    AppController::getInstance()->setControllerManagerFactory(
+        []() -> Ref* { return ControllerManagerDesktop::create(); });
     AppController::getInstance()->enter();
     return true;
 }

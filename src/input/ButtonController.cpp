@@ -86,7 +86,7 @@ bool ButtonController::hitsTarget(const Node* target, const Vec2& worldPoint, co
 
 bool ButtonController::testTouch(const Vec2& point) const
 {
-    if (!_enable) return false;
+    if (!_enable || !isAttached()) return false;
     if (_viewAffected && (!_target->isVisible() || _target->getDisplayedOpacity() < kMinReactiveOpacity)) return false;
     return hitsTarget(_target, point, _sizeFactor);
 }
@@ -129,7 +129,7 @@ void ButtonController::onTouchEnded(Touch* touch)
     // Forget the touch before the callback, which may start another press.
     _touch.reset();
     const Callback& callback = quick && near ? _released : _cancelled;
-    if (callback) callback(_target);
+    if (callback && isAttached()) callback(_target);
 }
 
 void ButtonController::onTouchesBegan(const std::vector<Touch*>& touches)
@@ -154,6 +154,7 @@ void ButtonController::enterRegion()
 {
     if (_inside) return;
     _inside = true;
+    if (!isAttached()) return;
     if (_transform) {
         _target->setColor(Color3B::GRAY);
         _target->setScale(_target->getScaleX() * kPressedScale, _target->getScaleY() * kPressedScale);
@@ -165,6 +166,7 @@ void ButtonController::exitRegion()
 {
     if (!_inside) return;
     _inside = false;
+    if (!isAttached()) return;
     if (_transform) {
         _target->setColor(Color3B::WHITE);
         _target->setScale(_target->getScaleX() / kPressedScale, _target->getScaleY() / kPressedScale);

@@ -82,6 +82,9 @@ protected:
     bool init();
 
 private:
+    // False once the target is gone (a callback may destroy it): the controller
+    // then only forgets its touch.
+    bool isAttached() const { return _target && getParent() == _target; }
     void enterRegion();
     void exitRegion();
     float now() const;

@@ -183,5 +183,19 @@ TEST_F(ButtonControllerTest, AllTouchesTakesTheFirstTouchThatHitsAndScaledArea)
     EXPECT_EQ(log, (Log{"pressed", "enter", "exit", "released"}));
 }
 
+TEST_F(ButtonControllerTest, TargetDestroyedByItsPressedCallbackEndsQuietly)
+{
+    ButtonController* button = makeButton(true);
+    ReleasePool::getInstance().clear(); // the tree alone holds the target and its button now
+    button->setPressedCallback([this](Node*) {
+        log.push_back("pressed");
+        target->removeFromParent();
+        target = nullptr;
+    });
+    down(1, Vec2(200, 100));
+    up(1, Vec2(200, 100));
+    EXPECT_EQ(log, (Log{"pressed"}));
+}
+
 } // namespace
 } // namespace pw
