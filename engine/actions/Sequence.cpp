@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/actions/ActionList.h"
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -19,16 +21,7 @@ double totalDuration(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    std::vector<FiniteTimeAction*> kept;
-    kept.reserve(actions.size());
-    for (FiniteTimeAction* action : actions) {
-        if (action) {
-            kept.push_back(action);
-        } else {
-            logWarning("Sequence::create: skipping a null action");
-        }
-    }
-    return autoreleased(new Sequence(std::move(kept)));
+    return autoreleased(new Sequence(keepActions(actions, "Sequence")));
 }
 
 Sequence::Sequence(std::vector<FiniteTimeAction*> actions)
@@ -50,10 +43,7 @@ Sequence::~Sequence()
 
 Sequence* Sequence::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(_actions.size());
-    for (const FiniteTimeAction* action : _actions) copies.push_back(action->clone());
-    return finishClone(new Sequence(std::move(copies)));
+    return finishClone(new Sequence(cloneActions(_actions)));
 }
 
 Sequence* Sequence::reverse() const

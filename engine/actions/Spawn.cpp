@@ -1,5 +1,7 @@
 #include "engine/actions/Spawn.h"
 
+#include "engine/actions/ActionList.h"
+
 #include <algorithm>
 
 #include "engine/actions/Sequence.h"
@@ -20,16 +22,7 @@ double longestDuration(const std::vector<FiniteTimeAction*>& actions)
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
 {
-    std::vector<FiniteTimeAction*> kept;
-    kept.reserve(actions.size());
-    for (FiniteTimeAction* action : actions) {
-        if (action) {
-            kept.push_back(action);
-        } else {
-            logWarning("Spawn::create: skipping a null action");
-        }
-    }
-    return autoreleased(new Spawn(std::move(kept)));
+    return autoreleased(new Spawn(keepActions(actions, "Spawn")));
 }
 
 Spawn::Spawn(std::vector<FiniteTimeAction*> actions)
@@ -48,10 +41,7 @@ Spawn::~Spawn()
 
 Spawn* Spawn::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(_actions.size());
-    for (const FiniteTimeAction* action : _actions) copies.push_back(action->clone());
-    return finishClone(new Spawn(std::move(copies)));
+    return finishClone(new Spawn(cloneActions(_actions)));
 }
 
 Spawn* Spawn::reverse() const
