@@ -1,5 +1,6 @@
 // The whole application headless, driven by keys as a player would: the title
-// screen, a key to the selection screen, Escape to leave; the progress is saved.
+// screen, a key to the selection screen, Escape and Enter to leave; the progress
+// is saved.
 #include <gtest/gtest.h>
 
 #include "app/AppController.h"
@@ -37,8 +38,14 @@ TEST(ScreenFlow, TitleThenSelectionThenLeaveSavesTheProgress)
                                                                  : "other";
         if (screens.empty() || screens.back() != name) screens.push_back(name);
         EventDispatcher* keys = Director::getInstance()->getEventDispatcher();
-        if (frame == 10) keys->dispatchKeyboard(KeyCode::KEY_SPACE, true);
-        if (frame == 20) keys->dispatchKeyboard(KeyCode::KEY_BACK, true);
+        // The title takes input after its opening half second and leaves in another half.
+        if (frame == 60) keys->dispatchKeyboard(KeyCode::KEY_SPACE, true);
+        if (frame == 61) keys->dispatchKeyboard(KeyCode::KEY_SPACE, false);
+        // On the selection screen, back asks first; Enter confirms.
+        if (frame == 150) keys->dispatchKeyboard(KeyCode::KEY_BACK, true);
+        if (frame == 151) keys->dispatchKeyboard(KeyCode::KEY_BACK, false);
+        if (frame == 160) keys->dispatchKeyboard(KeyCode::KEY_ENTER, true);
+        if (frame == 161) keys->dispatchKeyboard(KeyCode::KEY_ENTER, false);
     });
 
     auto backend = createHeadlessBackend();
