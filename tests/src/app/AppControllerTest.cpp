@@ -3,6 +3,7 @@
 // energy check.
 #include <gtest/gtest.h>
 
+#include "src/app/AppTestEnvironment.h"
 #include "app/AppController.h"
 #include "app/GameScene.h"
 #include "app/MainScene.h"
@@ -39,35 +40,16 @@ class AppControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedPaths = FileUtils::getInstance().getSearchPaths();
-        // Level 1-1 has one section, so it can be entered and has no next section.
-        for (const char* f : {"audio/BGM/menu.mp3", "audio/BGM/chapter_1.mp3", "audio/BGM/chapter_4.mp3",
-                              "map/1_1_1_black.tmx", "map/1_1_1_white.tmx"}) {
-            scratch.write(f, "x");
-        }
-        FileUtils::getInstance().setSearchPaths({scratch.path(), std::string(PW_SOURCE_DIR) + "/content/"});
-        FileUtils::getInstance().setWritablePath(scratch.path() + "data/");
-        AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
-        AudioManager::getInstance().reset();
+        env = std::make_unique<test::AppTestEnvironment>(
+            std::vector<std::string>{"audio/BGM/menu.mp3", "audio/BGM/chapter_1.mp3", "audio/BGM/chapter_4.mp3"});
         for (const char* name : {"menu", "chapter_1", "chapter_4"}) AudioManager::getInstance().preloadBGM(name, name);
-        AppController::getInstance()->resetForTesting();
     }
-    void TearDown() override
-    {
-        AppController::getInstance()->resetForTesting();
-        Director::getInstance()->reset();
-        ReleasePool::getInstance().clear();
-        AudioManager::getInstance().reset();
-        AudioEngine::getInstance().useBackend(nullptr);
-        FileUtils::getInstance().setWritablePath("");
-        FileUtils::getInstance().setSearchPaths(savedPaths);
-    }
+    void TearDown() override { env.reset(); }
     static void step(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop();
     }
-    test::ScratchDir scratch;
-    std::vector<std::string> savedPaths;
+    std::unique_ptr<test::AppTestEnvironment> env;
 };
 
 } // namespace
@@ -148,5 +130,5 @@ TEST_F(AppControllerTest, ExitRightAfterStartKeepsTheStoreWhole)
     app->enter();
     app->exit(); // while the preload may still run
     EXPECT_TRUE(app->getIsLoaded());
-    EXPECT_TRUE(FileUtils::getInstance().isFileExist(scratch.path() + "data/palewayfare.data"));
+    EXPECT_TRUE(FileUtils::getInstance().isFileExist(env->scratch.path() + "data/palewayfare.data"));
 }

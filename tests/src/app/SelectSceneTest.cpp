@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "src/app/AppTestEnvironment.h"
 #include "app/AppController.h"
 #include "app/SelectScene.h"
 #include "audio/AudioManager.h"
@@ -29,28 +30,9 @@ namespace {
 
 class SelectSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        savedPaths = FileUtils::getInstance().getSearchPaths();
-        // Level 1-1 can be played; no other level has maps.
-        for (const char* f : {"map/1_1_1_black.tmx", "map/1_1_1_white.tmx"}) scratch.write(f, "x");
-        const std::string content = std::string(PW_SOURCE_DIR) + "/content/";
-        FileUtils::getInstance().setSearchPaths({scratch.path(), content, content + "res/"});
-        FileUtils::getInstance().setWritablePath(scratch.path() + "data/");
-        AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
-        AudioManager::getInstance().reset();
-        AppController::getInstance()->resetForTesting();
-    }
-    void TearDown() override
-    {
-        AppController::getInstance()->resetForTesting();
-        Director::getInstance()->reset();
-        ReleasePool::getInstance().clear();
-        AudioManager::getInstance().reset();
-        AudioEngine::getInstance().useBackend(nullptr);
-        FileUtils::getInstance().setWritablePath("");
-        FileUtils::getInstance().setSearchPaths(savedPaths);
-    }
+    void SetUp() override { env = std::make_unique<test::AppTestEnvironment>(); }
+    void TearDown() override { env.reset(); }
+
     // A running selection screen with the player's check point at `checkPoint`,
     // the strip resting on the current (latest) level.
     SelectScene* start(int checkPoint)
@@ -91,8 +73,7 @@ protected:
     {
         scene->onControl(ControllerEventData(pressed ? ControllerEventType::Pressed : 1, key));
     }
-    test::ScratchDir scratch;
-    std::vector<std::string> savedPaths;
+    std::unique_ptr<test::AppTestEnvironment> env;
 };
 
 } // namespace
