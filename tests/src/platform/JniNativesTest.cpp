@@ -9,6 +9,7 @@
 
 #include "engine/core/Director.h"
 #include "platform/JavaHelper.h"
+#include "src/platform/RecordingJavaListener.h"
 #include "platform/JniNatives.h"
 #include "src/platform/JniTestVm.h"
 
@@ -17,35 +18,7 @@ using pw::test::JniTest;
 
 namespace {
 
-class RecordingListener : public JavaCallbackListener {
-public:
-    std::vector<std::string> heard;
-    bool allOnMainThread = true;
-
-    void onAdShow() override { note("onAdShow"); }
-    void onAdDismiss() override { note("onAdDismiss"); }
-    void loginCallback(bool ok, const std::string& answer) override { note("loginCallback", ok, answer); }
-    void uploadCallback(bool ok) override { note("uploadCallback", ok); }
-    void downloadCallback(bool ok, const std::string& text) override { note("downloadCallback", ok, text); }
-    void shareDownloadCallback(bool ok) override { note("shareDownloadCallback", ok); }
-    void resultforLBoardFriends(const std::string& board) override { note("resultforLBoardFriends " + board); }
-    void resultforLBoardLocation(const std::string& board) override { note("resultforLBoardLocation " + board); }
-    void resultforLBoardWorld(const std::string& board) override { note("resultforLBoardWorld " + board); }
-    void YMWatchVideoCallback(bool ok) override { note("YMWatchVideoCallback", ok); }
-    void onShowEnergyAD(bool ok) override { note("onShowEnergyAD", ok); }
-    void showExitDialogCallback(bool ok) override { note("showExitDialogCallback", ok); }
-
-    std::thread::id mainThread = std::this_thread::get_id();
-
-private:
-    void note(const std::string& what)
-    {
-        heard.push_back(what);
-        if (std::this_thread::get_id() != mainThread) allOnMainThread = false;
-    }
-    void note(const std::string& what, bool ok) { note(what + (ok ? " 1" : " 0")); }
-    void note(const std::string& what, bool ok, const std::string& text) { note(what + (ok ? " 1 " : " 0 ") + text); }
-};
+using RecordingListener = pw::test::RecordingJavaListener;
 
 } // namespace
 
@@ -91,5 +64,5 @@ TEST_F(JniTest, CallbacksFromAJavaThreadReachTheGameOnTheMainThreadInOrder)
         "onAdDismiss",
     };
     EXPECT_EQ(listener.heard, expected);
-    EXPECT_TRUE(listener.allOnMainThread);
+    EXPECT_TRUE(listener.allOnThread(std::this_thread::get_id()));
 }
