@@ -49,7 +49,38 @@ void AppController::enter()
     }
     if (!_controllerManager && _controllerFactory) _controllerManager = _controllerFactory();
     preloadOnce();
+    if (_startChapter > 0 && enterLevelDirectly(_startChapter, _startLevel, _startSection)) return;
     enterMain();
+}
+
+void AppController::setStartLevel(int chapter, int level, int section)
+{
+    _startChapter = chapter;
+    _startLevel = level;
+    _startSection = section;
+}
+
+bool AppController::enterLevelDirectly(int chapter, int level, int section)
+{
+    waitForPreloading();
+    ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    if (!levels.canEnter(chapter, level, section)) {
+        logWarning("level " + std::to_string(chapter) + "_" + std::to_string(level) + "_" +
+                   std::to_string(section) + ": its maps " + levels.getStoryMapFileName(0, chapter, level, section) +
+                   " and " + levels.getStoryMapFileName(1, chapter, level, section) + " are missing");
+        return false;
+    }
+    UserDataManager& user = UserDataManager::getInstance();
+    const int index = DataManager::convertChapterLevelToIndex(chapter, level);
+    if (user.getCheckPoint() < index) user.setCheckPoint(index);
+    // The section asked for is the one played, even below the progress reached.
+    user.setSection(index, section);
+    levels.setCurrentChapterLevel(chapter, level);
+    _screenState = 1;
+    safePopToRoot();
+    safeReplaceScene(SelectScene::create(true));
+    enterGame(GameMode::Normal, true);
+    return true;
 }
 
 void AppController::update(float dt)
@@ -390,6 +421,7 @@ void AppController::resetForTesting()
     _screenState = 0;
     _freshEntry = false;
     _playingMusic = -1;
+    _startChapter = _startLevel = _startSection = 0;
     _level = &_noLevel;
     _dialogs = &_noDialogs;
     _services = &_noServices;

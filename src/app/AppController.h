@@ -44,6 +44,13 @@ public:
     void enterMain();
     void enterSelect();
     void enterGame(GameMode mode, bool fresh);
+    // At the next enter(): the section is played at once, as if chosen on the
+    // selection screen (unlocked if needed), instead of the title screen. All
+    // zero: the title screen as usual.
+    void setStartLevel(int chapter, int level, int section);
+    // Unlocks the section if needed, makes it current and enters it over the
+    // selection screen. False (logged) when the section's maps do not exist.
+    bool enterLevelDirectly(int chapter, int level, int section);
     void completeGame(bool flag);
     void skipGame(bool flag);
     void nextGameWithPan(bool flag);
@@ -103,6 +110,9 @@ private:
     bool _freshEntry = false;
     bool _updateScheduled = false;
     int _playingMusic = -1;
+    int _startChapter = 0;
+    int _startLevel = 0;
+    int _startSection = 0;
 
     NoLevel _noLevel;
     NoDialogs _noDialogs;

@@ -1,6 +1,10 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppController.h"
+#include "app/StateDump.h"
+#include "app/UniverseLevel.h"
+#include "engine/base/Log.h"
+#include "world/Universe.h"
 #include "input/ControllerManagerDesktop.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -49,7 +53,12 @@ bool AppDelegate::onLaunch()
     director->getScheduler()->scheduleUpdate(audio, 0, false, [audio](float dt) { audio->update(dt); });
     AppController::getInstance()->setControllerManagerFactory(
         []() -> Ref* { return ControllerManagerDesktop::create(); });
-    AppController::getInstance()->enter();
+    AppController* app = AppController::getInstance();
+    static UniverseLevel level;
+    app->setLevel(&level);
+    app->addPreloadStep([] { Universe::preloadEffectAnimation(); });
+    app->setStartLevel(_options.startChapter, _options.startLevel, _options.startSection);
+    app->enter();
     return true;
 }
 
@@ -67,6 +76,10 @@ void AppDelegate::onEnterForeground()
 
 void AppDelegate::onExit()
 {
+    if (!_options.dumpStateFile.empty() && !writeStateDump(_options.dumpStateFile)) {
+        logWarning("--dump-state: could not write " + _options.dumpStateFile);
+        _dumpFailed = true;
+    }
     AppController::getInstance()->exit();
     Director::getInstance()->getScheduler()->unscheduleUpdate(&AudioEngine::getInstance());
     // Before the platform closes SDL, which would pull the device from under the mixer.

@@ -10,9 +10,19 @@
 
 namespace pw::app {
 
+// What the command line asks of a run beyond the engine's settings.
+struct LaunchOptions {
+    int startChapter = 0; // all three 0: the title screen
+    int startLevel = 0;
+    int startSection = 0;
+    std::string dumpStateFile; // written at exit when not empty
+};
+
 class AppDelegate final : public ApplicationDelegate {
 public:
     static constexpr const char* kWindowTitle = "Pale Wayfare";
+    AppDelegate() = default;
+    explicit AppDelegate(LaunchOptions options) : _options(std::move(options)) {}
     ~AppDelegate() override;
 
     GLContextAttributes getGLContextAttributes() override;
@@ -21,6 +31,12 @@ public:
     void onEnterForeground() override;
     void onExit() override;
     void onScreenSizeChanged(int width, int height) override;
+
+    bool didStateDumpFail() const { return _dumpFailed; }
+
+private:
+    LaunchOptions _options;
+    bool _dumpFailed = false;
 };
 
 // The asset search path for the given roots: each root, then its "res" and

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace pw::app {
 namespace {
@@ -25,7 +26,25 @@ bool isLanguageTag(const std::string& tag)
     return true;
 }
 
+bool parsePositive(std::string_view text, int& out)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 1;
+}
+
 } // namespace
+
+bool parseLevelName(const std::string& text, int& chapter, int& level, int& section)
+{
+    const std::size_t first = text.find('_');
+    const std::size_t second = first == std::string::npos ? first : text.find('_', first + 1);
+    if (second == std::string::npos || text.find('_', second + 1) != std::string::npos) return false;
+    const std::string_view all(text);
+    return parsePositive(all.substr(0, first), chapter) &&
+           parsePositive(all.substr(first + 1, second - first - 1), level) &&
+           parsePositive(all.substr(second + 1), section);
+}
 
 ParseResult parseCommandLine(const std::vector<std::string>& args)
 {
@@ -58,6 +77,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             options.screenshotFile = v;
+        } else if (arg == "--level") {
+            if (!value(v)) return fail("--level needs a section such as 1_1_1");
+            if (!parseLevelName(v, options.levelChapter, options.levelLevel, options.levelSection)) {
+                return fail("--level: not a section such as 1_1_1: " + v);
+            }
+        } else if (arg == "--dump-state") {
+            if (!value(v) || v.empty()) return fail("--dump-state needs a file name");
+            options.dumpStateFile = v;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {
@@ -78,6 +105,9 @@ std::string usageText()
     return "usage: palewayfare [options]\n"
            "  --headless        no window, no audio device, no GPU; fixed 1/60 s steps as fast as possible\n"
            "  --frames N        quit after N frames (N >= 1)\n"
+           "  --level C_L_S     start chapter C, level L, section S directly, as if chosen on the\n"
+           "                    selection screen, unlocking it if needed\n"
+           "  --dump-state FILE on exit, write the state of the level as JSON\n"
            "  --assets DIR      put DIR in front of the asset search path; may be repeated, earlier wins\n"
            "  --data-dir DIR    the writable directory (user file, level saves, screenshots)\n"
            "  --lang LL[-CC]    language and country instead of the system's\n"

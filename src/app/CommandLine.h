@@ -16,6 +16,11 @@ struct GameOptions {
     std::string dataDir;
     std::string language; // "LL" or "LL-CC"
     std::string screenshotFile; // the last frame as a PNG, at exit
+    // --level C_L_S: start that section directly; all three 0 when not given.
+    int levelChapter = 0;
+    int levelLevel = 0;
+    int levelSection = 0;
+    std::string dumpStateFile; // the level's state as JSON, at exit
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -25,6 +30,9 @@ struct ParseResult {
     // One line naming the offending option, when options is empty.
     std::string error;
 };
+
+// "C_L_S" with three whole numbers >= 1 (no signs, no spaces).
+bool parseLevelName(const std::string& text, int& chapter, int& level, int& section);
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();

@@ -1,14 +1,9 @@
 #include "app/GameScene.h"
 
-#include <string>
-
 #include "app/AppController.h"
-#include "app/ScreenText.h"
-#include "data/ChapterLevelManager.h"
-#include "engine/core/Director.h"
-#include "engine/core/Layer.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "world/Universe.h"
 
 namespace pw {
 
@@ -27,14 +22,6 @@ bool GameScene::initWithMode(GameMode mode)
 {
     if (!Scene::init()) return false;
     _mode = mode;
-    addChild(LayerColor::create(Color4B{8, 8, 8, 255}), -1);
-    ChapterLevelManager& levels = ChapterLevelManager::getInstance();
-    addScreenText(this,
-                  "Level " + std::to_string(levels.getCurrentChapter()) + "-" +
-                      std::to_string(levels.getCurrentLevel()) + ", section " +
-                      std::to_string(levels.getCurrentSection()),
-                  40.0f, Vec2{640, 400});
-    addScreenText(this, "Escape to leave", 22.0f, Vec2{640, 300});
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [](KeyCode key, Event*) {
         if (key == KeyCode::KEY_BACK) AppController::getInstance()->exitGame(false);
@@ -46,7 +33,17 @@ bool GameScene::initWithMode(GameMode mode)
 void GameScene::onEnter()
 {
     Scene::onEnter();
+    Universe::getInstance()->initialize(this, _mode);
     AppController::getInstance()->playGameBGM();
+}
+
+void GameScene::onExit()
+{
+    // Nothing is ever pushed over a level (its dialogs are nodes in it), so
+    // leaving the running state means the level is over.
+    Universe* universe = Universe::getInstance();
+    if (universe->getScene() == this) universe->finalize();
+    Scene::onExit();
 }
 
 } // namespace pw

@@ -1,5 +1,6 @@
-// The scene a level is played in, for now its stand-in: it names the section the
-// universe will load once the world exists; Escape leaves to the selection screen.
+// The scene a level is played in. It hosts the universe: the universe is
+// initialised when the scene is shown and finalised when it goes. The
+// back key leaves to the selection screen.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@ protected:
     GameScene() = default;
     bool initWithMode(GameMode mode);
     void onEnter() override;
+    void onExit() override;
 
 private:
     GameMode _mode = GameMode::Normal;

@@ -73,10 +73,15 @@ int main(int argc, char** argv)
         options.headless ? createHeadlessBackend() : createSdlBackend();
     // Silent headless or without a sound card; the game sounds the same either way.
     AudioEngine::getInstance().startDefault(options.headless);
-    app::AppDelegate delegate;
+    app::LaunchOptions launch;
+    launch.startChapter = options.levelChapter;
+    launch.startLevel = options.levelLevel;
+    launch.startSection = options.levelSection;
+    launch.dumpStateFile = options.dumpStateFile;
+    app::AppDelegate delegate(launch);
     Application application(delegate, *backend);
     application.setScreenshotPath(options.screenshotFile);
     int status = application.run(options.frames);
-    if (status == 0 && application.didScreenshotFail()) status = 1;
+    if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail())) status = 1;
     return status;
 }

@@ -110,23 +110,21 @@ void MessageCenter::purgeClearedHandlers()
 void MessageCenter::updateHandlers()
 {
     if (_dispatchDepth > 0 || !_pending || _pending->empty()) return;
-    // Indexed, and fields copied out before each edit: a callback's destructor run by
-    // an edit may queue more requests and move the queue.
+    // In the order asked: an object that unsubscribes as it dies and a new one
+    // that subscribes at the same address before the next post must end up
+    // subscribed. Indexed, and fields copied out before each edit: a callback's
+    // destructor run by an edit may queue more requests and move the queue.
     for (std::size_t i = 0; i < _pending->size(); ++i) {
         HandlerData& request = (*_pending)[i];
-        if (request.isRemove) continue;
         const void* target = request.target;
         const int id = request.messageId;
+        if (request.isRemove) {
+            forceRemoveHandler(target, id);
+            continue;
+        }
         const int priority = request.priority;
         Callback callback = std::move(request.callback);
         forceAddHandler(target, id, std::move(callback), priority);
-    }
-    for (std::size_t i = 0; i < _pending->size(); ++i) {
-        const HandlerData& request = (*_pending)[i];
-        if (!request.isRemove) continue;
-        const void* target = request.target;
-        const int id = request.messageId;
-        forceRemoveHandler(target, id);
     }
     _pending->clear();
 }

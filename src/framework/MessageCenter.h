@@ -49,7 +49,7 @@ public:
     // Empties the handler list and the queue at once (an entity or scene being torn
     // down). During a delivery the remaining handlers are skipped.
     void clearAllHandlers();
-    // Applies the queued requests: subscribes first, then unsubscribes. Does nothing
+    // Applies the queued requests in the order they were made. Does nothing
     // while a message is being delivered.
     void updateHandlers();
 

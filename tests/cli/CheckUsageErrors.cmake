@@ -11,7 +11,9 @@ set(cases
   "--lang english => --lang"
   "--assets => --assets"
   "--assets /no/such/dir/at/all => --assets"
-  "--headless --bogus => --bogus")
+  "--headless --bogus => --bogus"
+  "--level 1_1 => --level"
+  "--dump-state => --dump-state")
 foreach(case IN LISTS cases)
   string(FIND "${case}" " => " arrow)
   string(SUBSTRING "${case}" 0 ${arrow} argtext)

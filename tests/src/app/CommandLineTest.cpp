@@ -10,13 +10,18 @@ using namespace pw::app;
 TEST(CommandLine, OptionsAreRead)
 {
     ParseResult r = parseCommandLine({"--headless", "--frames", "600", "--assets", "mods", "--assets", "base",
-                                      "--data-dir", "/tmp/pw", "--lang", "pt-BR"});
+                                      "--data-dir", "/tmp/pw", "--lang", "pt-BR", "--level", "2_10_3",
+                                      "--dump-state", "s.json"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->frames, 600u);
     EXPECT_EQ(r.options->assetDirs, (std::vector<std::string>{"mods", "base"}));
     EXPECT_EQ(r.options->dataDir, "/tmp/pw");
     EXPECT_EQ(r.options->language, "pt-BR");
+    EXPECT_EQ(r.options->levelChapter, 2);
+    EXPECT_EQ(r.options->levelLevel, 10);
+    EXPECT_EQ(r.options->levelSection, 3);
+    EXPECT_EQ(r.options->dumpStateFile, "s.json");
 
     ParseResult none = parseCommandLine({});
     ASSERT_TRUE(none.options);
@@ -42,6 +47,14 @@ TEST(CommandLine, BadUseNamesTheOption)
         {{"--data-dir"}, "--data-dir"},
         {{"--assets", ""}, "--assets"},
         {{"--headless", "extra"}, "extra"},
+        {{"--level"}, "--level"},
+        {{"--level", "1_1"}, "--level"},
+        {{"--level", "1_1_1_1"}, "--level"},
+        {{"--level", "1_0_1"}, "--level"},
+        {{"--level", "1_-1_1"}, "--level"},
+        {{"--level", "1__1"}, "--level"},
+        {{"--level", "a_1_1"}, "--level"},
+        {{"--dump-state"}, "--dump-state"},
     };
     for (const Case& c : cases) {
         ParseResult r = parseCommandLine(c.args);

@@ -124,13 +124,13 @@ TEST(MessageCenter, NestedPostUsesTheListAsItIs)
 // Requests queued between two posts, for one target; which ids still reach it.
 struct QueuedCase {
     const char* name;
-    std::function<void(MessageCenter&, const void*)> requests;
+    std::function<void(MessageCenter&, const void*, Log&)> requests;
     Log heard;
 };
 
 class MessageCenterQueued : public ::testing::TestWithParam<QueuedCase> {};
 
-TEST_P(MessageCenterQueued, SubscribesApplyBeforeUnsubscribes)
+TEST_P(MessageCenterQueued, RequestsApplyInTheOrderAsked)
 {
     MessageCenter center;
     Listeners who;
@@ -141,7 +141,7 @@ TEST_P(MessageCenterQueued, SubscribesApplyBeforeUnsubscribes)
     center.postMessage(MessageId::PauseChanged, nullptr);
     log.clear();
 
-    GetParam().requests(center, who[0]);
+    GetParam().requests(center, who[0], log);
     center.postMessage(MessageId::FlipWorld, nullptr);
     center.postMessage(MessageId::PauseChanged, nullptr);
     center.postMessage(MessageId::Tracking, nullptr);
@@ -152,25 +152,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MessageCenterQueued,
     ::testing::Values(
         QueuedCase{"UnsubscribeAll",
-                   [](MessageCenter& bus, const void* who) { bus.unsubscribeAllMessages(who); }, {"other"}},
+                   [](MessageCenter& bus, const void* who, Log&) { bus.unsubscribeAllMessages(who); }, {"other"}},
         QueuedCase{"UnsubscribeOneId",
-                   [](MessageCenter& bus, const void* who) { bus.unsubscribeMessage(who, MessageId::FlipWorld); },
+                   [](MessageCenter& bus, const void* who, Log&) { bus.unsubscribeMessage(who, MessageId::FlipWorld); },
                    {"pause", "other"}},
         QueuedCase{"NeverSubscribedId",
-                   [](MessageCenter& bus, const void* who) { bus.unsubscribeMessage(who, MessageId::LightEffect); },
+                   [](MessageCenter& bus, const void* who, Log&) { bus.unsubscribeMessage(who, MessageId::LightEffect); },
                    {"flip", "pause", "other"}},
         QueuedCase{"SubscribeThenUnsubscribe",
-                   [](MessageCenter& bus, const void* who) {
+                   [](MessageCenter& bus, const void* who, Log&) {
                        bus.subscribeMessage(who, MessageId::Tracking, [](GameMessage*) { ADD_FAILURE(); }, 0);
                        bus.unsubscribeMessage(who, MessageId::Tracking);
                    },
                    {"flip", "pause", "other"}},
-        QueuedCase{"UnsubscribeThenSubscribeLeavesNone",
-                   [](MessageCenter& bus, const void* who) {
-                       bus.unsubscribeMessage(who, MessageId::FlipWorld);
-                       bus.subscribeMessage(who, MessageId::FlipWorld, [](GameMessage*) { ADD_FAILURE(); }, 0);
+        // A listener that dies and a new one at the same address, before the
+        // next post: the new one must hear.
+        QueuedCase{"UnsubscribeThenSubscribeKeepsTheNewOne",
+                   [](MessageCenter& bus, const void* who, Log& heard) {
+                       bus.unsubscribeAllMessages(who);
+                       bus.subscribeMessage(who, MessageId::FlipWorld, logAs(heard, "new flip"), 0);
                    },
-                   {"pause", "other"}}),
+                   {"new flip", "other"}}),
     [](const ::testing::TestParamInfo<QueuedCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(MessageCenter, UnsubscribeOnAFreshCenterQueuesNothing)

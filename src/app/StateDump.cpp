@@ -1,0 +1,104 @@
+#include "app/StateDump.h"
+
+#include <cstdio>
+
+#include <json/writer.h>
+
+#include "data/ChapterLevelManager.h"
+#include "data/EntityType.h"
+#include "engine/core/Director.h"
+#include "engine/platform/AtomicWrite.h"
+#include "world/GameTerrain.h"
+#include "world/Unit.h"
+#include "world/UnitLayer.h"
+#include "world/Universe.h"
+#include "world/World.h"
+
+namespace pw::app {
+
+namespace {
+
+std::string sectionText()
+{
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%d_%d_%d", levels.getCurrentChapter(), levels.getCurrentLevel(),
+                  levels.getCurrentSection());
+    return buffer;
+}
+
+Json::Value pair(float a, float b)
+{
+    Json::Value value(Json::arrayValue);
+    value.append(static_cast<int>(a));
+    value.append(static_cast<int>(b));
+    return value;
+}
+
+Json::Value worldState(World* world)
+{
+    Json::Value state(Json::objectValue);
+    state["type"] = static_cast<int>(world->getWorldType());
+    GameTerrain* terrain = world->getGameTerrain();
+    state["mapSize"] = terrain ? pair(static_cast<float>(terrain->getMapWidth()), static_cast<float>(terrain->getMapHeight()))
+                               : pair(0, 0);
+    const Size block = terrain ? terrain->getBlockSize() : Size{};
+    state["blockSize"] = pair(block.width, block.height);
+    Json::Value rows(Json::arrayValue);
+    if (terrain) {
+        for (int y = terrain->getMapHeight() - 1; y >= 0; --y) {
+            std::string row;
+            for (int x = 0; x < terrain->getMapWidth(); ++x) {
+                row += terrain->hasTerrain(Vec2{static_cast<float>(x), static_cast<float>(y)}) ? '#' : '.';
+            }
+            rows.append(row);
+        }
+    }
+    state["blocks"] = rows;
+    Json::Value units(Json::arrayValue);
+    if (UnitLayer* layer = world->getUnitLayer()) {
+        for (Unit* unit : layer->getAllUnits()) {
+            Json::Value entry(Json::objectValue);
+            entry["id"] = unit->getEntityID();
+            entry["name"] = unit->getData() ? unit->getData()->getString("name") : std::string();
+            entry["entityType"] = convertEntityTypeToString(unit->getEntityType());
+            entry["x"] = unit->getPosition().x;
+            entry["y"] = unit->getPosition().y;
+            if (unit->getEntityType() == EntityType::Character) entry["state"] = unit->getCharacterState();
+            units.append(entry);
+        }
+    }
+    state["units"] = units;
+    return state;
+}
+
+} // namespace
+
+Json::Value buildStateDump()
+{
+    Universe* universe = Universe::getInstance();
+    Json::Value dump(Json::objectValue);
+    dump["frame"] = Json::UInt64(universe->getLevelFrame());
+    dump["level"] = sectionText();
+    dump["currentWorld"] = static_cast<int>(universe->getCurrentWorldType());
+    dump["flipCount"] = universe->getFlipCount();
+    dump["paused"] = universe->getPaused();
+    Json::Value worlds(Json::arrayValue);
+    if (universe->getIsInit()) {
+        for (WorldType type : {WorldType::Black, WorldType::White}) {
+            if (World* world = universe->getWorld(type)) worlds.append(worldState(world));
+        }
+    }
+    dump["worlds"] = worlds;
+    return dump;
+}
+
+bool writeStateDump(const std::string& path)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    const std::string text = Json::writeString(builder, buildStateDump()) + "\n";
+    return writeFileAtomically(path, text.data(), text.size());
+}
+
+} // namespace pw::app

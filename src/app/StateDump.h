@@ -1,0 +1,18 @@
+// The state of the level being played, as the JSON that --dump-state writes:
+// the frame, the section, the current world, and per world its size, its blocks
+// (rows from the top, '#' solid, '.' open, in the world's own upright frame) and
+// its units.
+#pragma once
+
+#include <string>
+
+#include <json/value.h>
+
+namespace pw::app {
+
+// A document without worlds when no level is running.
+Json::Value buildStateDump();
+// Written atomically; false when it could not be written.
+bool writeStateDump(const std::string& path);
+
+} // namespace pw::app

@@ -1,0 +1,178 @@
+// Pause and resume, leaving a level through a fade, and the level's save hooks:
+// the universe's own state a level save keeps, and the pieces collected.
+#include "world/Universe.h"
+
+#include "audio/AudioManager.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "framework/MessageId.h"
+#include "input/MobileLayer.h"
+#include "persistence/UserDataManager.h"
+#include "ui/SceneFade.h"
+#include "world/GameTerrain.h"
+#include "world/Unit.h"
+#include "world/UnitLayer.h"
+#include "world/World.h"
+#include "world/WorldMessages.h"
+
+namespace pw {
+
+namespace {
+
+constexpr float kFadeOutDuration = 1.0f;
+const char* const kSkillFlags[] = {"canFlip", "canFlipGravity", "canClone", "canBlur"};
+
+void postPause(MessageCenter* center, int previous, int current)
+{
+    PauseChangedData data{previous, current};
+    center->postMessage(MessageId::PauseChanged, &data);
+}
+
+Unit* heroOf(World* world)
+{
+    UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+    return layer ? layer->getHero() : nullptr;
+}
+
+} // namespace
+
+void Universe::setMobileControlsShown(bool shown)
+{
+    if (!_mobileLayer) return;
+    _mobileLayer->setVisible(shown);
+    _mobileLayer->setAllButtonsEnable(shown);
+}
+
+void Universe::pauseGame()
+{
+    if (!_isInit || !isEnable() || !_isLoaded || _transforming) return;
+    _paused = true;
+    Director* director = Director::getInstance();
+    director->getScheduler()->pauseTarget(this);
+    AudioManager::getInstance().stopAllEffects();
+    _pausedTargets = director->getActionManager()->pauseAllRunningActions();
+    for (Node* node : {_root, _frontLayer}) {
+        if (node && node->isRunning()) node->onExit();
+    }
+    setMobileControlsShown(false);
+    postPause(this, 0, 1);
+}
+
+void Universe::resumeGame()
+{
+    if (!_isInit) return;
+    const bool wasPaused = _paused;
+    _paused = false;
+    dragCameraStop();
+    Director* director = Director::getInstance();
+    director->getScheduler()->resumeTarget(this);
+    director->getActionManager()->resumeTargets(_pausedTargets);
+    _pausedTargets.clear();
+    if (wasPaused) {
+        for (Node* node : {_root, _frontLayer}) {
+            Node* parent = node ? node->getParent() : nullptr;
+            if (node && !node->isRunning() && parent && parent->isRunning()) node->onEnter();
+        }
+    }
+    setMobileControlsShown(true);
+    postPause(this, 1, 0);
+}
+
+void Universe::transitionOut(std::function<void()> callback)
+{
+    if (_transforming) {
+        // Kept, not lost: a replay after death or a paid skip must still happen.
+        _waitingTransitions.push_back(std::move(callback));
+        return;
+    }
+    _transforming = true;
+    SceneFade::fadeOut(_scene, kFadeOutDuration, [this, callback] {
+        finishTransition();
+        if (callback) callback();
+    });
+}
+
+void Universe::finishTransition()
+{
+    _transforming = false;
+    if (_waitingTransitions.empty()) return;
+    std::function<void()> next = std::move(_waitingTransitions.front());
+    _waitingTransitions.erase(_waitingTransitions.begin());
+    transitionOut(std::move(next));
+}
+
+void Universe::saveGame()
+{
+    // Check points call this; the level save system captures both worlds here
+    // once it is installed. Until then there is nothing to capture into.
+}
+
+bool Universe::isRecovering() const
+{
+    return _recoverPending && _saveLoadSystem != nullptr;
+}
+
+void Universe::cleanSaveData(bool /*removeFile*/)
+{
+    _recoverPending = false;
+}
+
+VariantMap Universe::getUniverseData() const
+{
+    VariantMap data;
+    data["isFlip"] = VariantValue(_flipCount % 2);
+    data["isCloned"] = VariantValue(false);
+    Unit* hero = heroOf(getCurrentWorld());
+    for (const char* flag : kSkillFlags) data[flag] = VariantValue(hero ? hero->getSkillFlag(flag) : false);
+    const UserDataManager& user = UserDataManager::getInstance();
+    data["pieces"] = VariantValue((user.getFirstPiecePicked() ? 1 : 0) | (user.getSecondPiecePicked() ? 2 : 0));
+    return data;
+}
+
+void Universe::loadUniverseData(const VariantMap& data)
+{
+    auto boolOf = [&data](const char* key) {
+        auto found = data.find(key);
+        return found != data.end() && found->second.asBool();
+    };
+    if (boolOf("isFlip")) {
+        Director::getInstance()->getScheduler()->performNextFrame([this] { forcedFlip(0.01f); });
+    }
+    if (boolOf("isCloned")) {
+        for (World* world : _worlds) {
+            if (world && world->getUnitLayer()) world->getUnitLayer()->changeHero();
+        }
+    }
+    auto pieces = data.find("pieces");
+    if (pieces != data.end()) pickPieces(pieces->second.asInt());
+    for (World* world : _worlds) {
+        UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+        if (!layer) continue;
+        for (Unit* hero : layer->getHeroes()) {
+            for (const char* flag : kSkillFlags) hero->setSkillFlag(flag, boolOf(flag));
+        }
+    }
+}
+
+VariantMap Universe::serialize() const
+{
+    VariantMap state;
+    VariantVector worlds;
+    for (World* world : _worlds) {
+        GameTerrain* terrain = world ? world->getGameTerrain() : nullptr;
+        worlds.push_back(terrain ? VariantValue(terrain->serialize()) : VariantValue());
+    }
+    state["worlds"] = VariantValue(worlds);
+    state["flipCount"] = VariantValue(_flipCount);
+    return state;
+}
+
+void Universe::pickPieces(int mask)
+{
+    UserDataManager::getInstance().pickPieces(mask);
+    // The pieces overlay shows them once the game scene has one.
+}
+
+} // namespace pw

@@ -1,0 +1,175 @@
+// The universe running section 1-1-1 headless: both worlds loaded and drawn on
+// top of each other, the flip and what forbids it, the world order after it,
+// the camera that never shows space beyond the map, pause and the effect player.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/DataManager.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "framework/MessageId.h"
+#include "world/GameTerrain.h"
+#include "src/world/LevelFixture.h"
+#include "world/Unit.h"
+#include "world/UnitLayer.h"
+#include "world/Universe.h"
+#include "world/World.h"
+#include "world/WorldMessages.h"
+
+namespace pw {
+namespace {
+
+using UniverseTest = test::LevelFixture;
+
+// The map's edges against the screen's, in the root's parent space.
+struct Edges {
+    Rect map;
+    Vec2 low;
+    Vec2 high;
+};
+
+Edges edgesOf(Universe* universe)
+{
+    Node* root = universe->getRoot();
+    const Director* director = Director::getInstance();
+    return Edges{root->getBoundingBox(), root->getParent()->convertToNodeSpace(director->getVisibleOrigin()),
+                 root->getParent()->convertToNodeSpace(director->getVisibleOrigin() + Vec2{director->getVisibleSize().width, director->getVisibleSize().height})};
+}
+
+void expectMapCoversScreen(Universe* universe)
+{
+    const Edges e = edgesOf(universe);
+    EXPECT_LE(e.map.getMinX(), e.low.x + 0.01f);
+    EXPECT_LE(e.map.getMinY(), e.low.y + 0.01f);
+    EXPECT_GE(e.map.getMaxX(), e.high.x - 0.01f);
+    EXPECT_GE(e.map.getMaxY(), e.high.y - 0.01f);
+}
+
+TEST_F(UniverseTest, LoadsBothWorldsAsComplementsWithTheBlackWorldOnTop)
+{
+    Universe* universe = startLevel();
+    ASSERT_TRUE(universe->getIsLoaded());
+    World* black = universe->getBlackWorld();
+    World* white = universe->getWhiteWorld();
+    ASSERT_TRUE(black && white);
+    GameTerrain* b = black->getGameTerrain();
+    GameTerrain* w = white->getGameTerrain();
+    ASSERT_TRUE(b && w);
+    ASSERT_EQ(b->getMapWidth(), w->getMapWidth());
+    ASSERT_GE(b->getMapWidth(), 40);
+    ASSERT_GE(b->getMapHeight(), 23);
+    int solid = 0;
+    for (int y = 0; y < b->getMapHeight(); ++y) {
+        for (int x = 0; x < b->getMapWidth(); ++x) {
+            const Vec2 cell{static_cast<float>(x), static_cast<float>(y)};
+            ASSERT_NE(b->hasTerrain(cell), w->hasTerrain(b->convertToReverseCoord(cell))) << x << "," << y;
+            solid += b->hasTerrain(cell) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(solid, 0);
+    EXPECT_EQ(universe->getCurrentWorld(), black);
+    EXPECT_GT(black->getLocalZOrder(), white->getLocalZOrder());
+    // The current world's terrain is drawn over its units; the other's under them.
+    EXPECT_GT(b->getLocalZOrder(), black->getUnitLayer()->getLocalZOrder());
+    EXPECT_LT(w->getLocalZOrder(), white->getUnitLayer()->getLocalZOrder());
+    // The hero object makes one hero in each world.
+    EXPECT_TRUE(black->getUnitLayer()->getHero());
+    EXPECT_TRUE(white->getUnitLayer()->getHero());
+    expectMapCoversScreen(universe);
+}
+
+TEST_F(UniverseTest, AFlipTurnsTheWorldsAndReordersThem)
+{
+    Universe* universe = startLevel();
+    step(40); // past the opening fade
+    std::vector<int> phases;
+    int listener = 0;
+    universe->subscribeMessage(&listener, MessageId::FlipWorld, [&phases](GameMessage* m) {
+        phases.push_back(m->getData<FlipWorldData>()->phase);
+    });
+    ASSERT_EQ(universe->flip(), 1);
+    EXPECT_TRUE(universe->getFlipping());
+    EXPECT_EQ(universe->flip(), -1); // already turning: nothing changes
+    step(70);
+    EXPECT_FALSE(universe->getFlipping());
+    EXPECT_EQ(universe->getFlipCount(), 1);
+    EXPECT_EQ(phases, (std::vector<int>{0, 1}));
+    World* white = universe->getWhiteWorld();
+    EXPECT_EQ(universe->getCurrentWorld(), white);
+    EXPECT_GT(white->getLocalZOrder(), universe->getBlackWorld()->getLocalZOrder());
+    EXPECT_GT(white->getGameTerrain()->getLocalZOrder(), white->getUnitLayer()->getLocalZOrder());
+    EXPECT_EQ(universe->getUniverseData().at("isFlip").asInt(), 1);
+    expectMapCoversScreen(universe);
+    universe->unsubscribeAllMessages(&listener);
+}
+
+TEST_F(UniverseTest, AFlipReferenceForbidsFlippingUntilItsEntityIsGone)
+{
+    Universe* universe = startLevel();
+    step(40);
+    GameEntity* box = GameEntity::create(universe->getBlackWorld());
+    universe->retainFlipRef(box);
+    EXPECT_EQ(universe->canFlip(), -1);
+    EXPECT_EQ(universe->flip(), -1);
+    EXPECT_EQ(universe->getFlipCount(), 0);
+    delete box;
+    EXPECT_EQ(universe->canFlip(), 1);
+    EXPECT_TRUE(universe->getFlipRefs().empty());
+}
+
+TEST_F(UniverseTest, TheCameraNeverShowsSpaceBeyondTheMap)
+{
+    Universe* universe = startLevel();
+    step(5);
+    const Vec2 drags[] = {{100000, 0}, {-100000, 0}, {0, 100000}, {0, -100000}};
+    for (const Vec2& drag : drags) {
+        universe->dragRoot(drag);
+        expectMapCoversScreen(universe);
+    }
+    // A drag far to the right puts the map's left edge on the screen's.
+    universe->dragRoot(Vec2{100000, 0});
+    const Edges e = edgesOf(universe);
+    EXPECT_NEAR(e.map.getMinX(), e.low.x, 0.01f);
+    // Left alone, the camera eases back to the hero and stays inside the map.
+    universe->dragCameraStop();
+    step(120);
+    expectMapCoversScreen(universe);
+}
+
+TEST_F(UniverseTest, PauseWaitsForTheOpeningFadeAndStopsTheWorlds)
+{
+    Universe* universe = startLevel();
+    universe->pauseGame();
+    EXPECT_FALSE(universe->getPaused()); // still fading in
+    step(40);
+    universe->pauseGame();
+    ASSERT_TRUE(universe->getPaused());
+    const float played = universe->getPlayTime();
+    step(10);
+    EXPECT_EQ(universe->getPlayTime(), played);
+    EXPECT_EQ(universe->canFlip(), -1);
+    universe->resumeGame();
+    step(1);
+    EXPECT_GT(universe->getPlayTime(), played);
+}
+
+TEST_F(UniverseTest, EffectActionsAreBuiltByNameAndCyclesStop)
+{
+    Universe* universe = Universe::getInstance();
+    EXPECT_EQ(universe->getEffectAction("no_such_action", 1.0f), nullptr);
+    Action* dead = universe->getEffectAction("dead_a", 0.0f);
+    ASSERT_NE(dead, nullptr);
+    EXPECT_NEAR(dynamic_cast<FiniteTimeAction*>(dead)->getDuration(), 0.6, 1e-4);
+
+    Json::Value library = DataManager::getInstance()->getRoot();
+    library["effects"]["actions"]["loop"] = Json::Value(Json::objectValue);
+    library["effects"]["actions"]["loop"]["type"] = "sequence";
+    library["effects"]["actions"]["loop"]["sequence"].append("loop");
+    DataManager::getInstance()->unload();
+    DataManager::getInstance()->loadFromJson(library);
+    EXPECT_EQ(universe->getEffectAction("loop", 1.0f), nullptr); // cut, not endless
+}
+
+} // namespace
+} // namespace pw

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+# Writes the two maps of a level section from one drawing of the black world.
+# The white map is worked out, never drawn: its terrain is the black terrain's
+# complement turned half round, so the two can never drift apart.
+import os
+import sys
+
+MAP_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "map")
+TILE = 64
+
+# Tilesets, in gid order. The game finds an object's picture as the first
+# tileset whose first gid is at least the object's gid, so they must be written
+# in ascending first gids, and each object picture is a tileset of one tile.
+TERRAIN_TILES = 2       # map/tiles/terrain.png, 128 x 64: dark, light
+DECORATION_COLUMNS = 8  # map/tiles/decoration.png, 512 x 128
+DECORATION_ROWS = 2
+DECORATION_FIRST = 1 + TERRAIN_TILES
+DESTINATION_FIRST = DECORATION_FIRST + DECORATION_COLUMNS * DECORATION_ROWS
+
+# Decoration tile ids (see world_art.py); the bush is 2 x 2 with its
+# lower-left tile at id 12 and the "size" property on that tile.
+TUFT, STONE, FLOWER, SPROUT = 0, 1, 2, 3
+BUSH_LOWER_LEFT = 12
+BUSH = [(0, 0, 12), (1, 0, 13), (0, 1, 4), (1, 1, 5)]  # (dx, dy up, tile id)
+SINGLE_MARKS = {"p": TUFT, "s": STONE, "f": FLOWER, "t": SPROUT}
+
+HERO_SIZE = (40, 92)
+DESTINATION_SIZE = (64, 128)
+
+# Section 1-1-1, black world, upright; top line is the top row. '#' block,
+# '.' air, 'H' the cell the hero stands in, 'D' the destination's foot cell,
+# p/s/f/t a tuft, stone, flower or sprout, 'B' the lower-left cell of a bush
+# whose other three cells are 'b'. Every mark is an air cell.
+#   columns 1-7 start; 8 a notch one deep; 13-15 a step, 16-19 the ledge two
+#   up; 20-23 the step down; 24 a wall three high, passed only in the white
+#   world; 32 a gap two deep, left by flipping; 0 and 47 edge walls.
+DRAWING_1_1_1 = [
+    "................................................",  # 23
+    "................................................",  # 22
+    "................................................",  # 21
+    "................................................",  # 20
+    "................................................",  # 19
+    "................................................",  # 18
+    "................................................",  # 17
+    "................................................",  # 16
+    "................................................",  # 15
+    "................................................",  # 14
+    "................................................",  # 13
+    "................................................",  # 12
+    "................................................",  # 11
+    "................................................",  # 10
+    "................................................",  # 9
+    "................................................",  # 8
+    "................................................",  # 7
+    "#................f......#......................#",  # 6
+    "#.............t.####....#...bb........t........#",  # 5
+    "#..H..p...s..#######.p..#...Bb.....s.##..f..D..#",  # 4
+    "########.#######################.###############",  # 3
+    "################################.###############",  # 2
+    "################################################",  # 1
+    "################################################",  # 0
+]
+
+# White-world decorations, by white column (counted from the white map's left);
+# each stands on the white ground of its column.
+WHITE_DECORATIONS_1_1_1 = [(4, TUFT), (11, STONE), (19, FLOWER), (29, "bush"), (38, SPROUT), (44, TUFT)]
+
+
+class DrawingError(Exception):
+    pass
+
+
+def parse_drawing(lines):
+    # Returns the solid grid (rows from the top), the marks by (x, y up) and the size.
+    height = len(lines)
+    width = len(lines[0]) if lines else 0
+    if width < 40 or height < 23:
+        raise DrawingError("a map must be at least 40 x 23 tiles to cover the screen, got %d x %d" % (width, height))
+    solid = []
+    marks = {}
+    for r, line in enumerate(lines):
+        if len(line) != width:
+            raise DrawingError("row %d is %d wide, not %d" % (r, len(line), width))
+        row = []
+        for x, ch in enumerate(line):
+            if ch not in "#.HDBb" + "".join(SINGLE_MARKS):
+                raise DrawingError("row %d column %d: unknown mark %r" % (r, x, ch))
+            row.append(ch == "#")
+            if ch not in "#.":
+                marks[(x, height - 1 - r)] = ch
+        solid.append(row)
+    return solid, marks, width, height
+
+
+def is_solid(solid, x, y):
+    # y counted from the bottom; outside the map counts as air.
+    height = len(solid)
+    if 0 <= y < height and 0 <= x < len(solid[0]):
+        return solid[height - 1 - y][x]
+    return False
+
+
+def white_of(black):
+    # Cell (x, y) of the black world is solid exactly when (W-1-x, H-1-y) of
+    # the white one is empty; in rows from the top that is the same formula.
+    height, width = len(black), len(black[0])
+    return [[not black[height - 1 - r][width - 1 - c] for c in range(width)] for r in range(height)]
+
+
+def standing_cell(solid, x, y, what):
+    if is_solid(solid, x, y) or not is_solid(solid, x, y - 1):
+        raise DrawingError("%s at cell (%d, %d) must be air with a block under it" % (what, x, y))
+
+
+def surface_of_column(solid, x):
+    # The lowest air cell with a block under it.
+    for y in range(1, len(solid)):
+        if not is_solid(solid, x, y) and is_solid(solid, x, y - 1):
+            return y
+    raise DrawingError("column %d has no ground to stand on" % x)
+
+
+def decorations_from_marks(solid, marks, width, height):
+    gids = [[0] * width for _ in range(height)]
+
+    def paint(x, y, tile_id):
+        gids[height - 1 - y][x] = DECORATION_FIRST + tile_id
+
+    for (x, y), ch in marks.items():
+        if ch in SINGLE_MARKS:
+            standing_cell(solid, x, y, "decoration %r" % ch)
+            paint(x, y, SINGLE_MARKS[ch])
+        elif ch == "B":
+            for dx, dy, tile_id in BUSH:
+                if dy == 0:
+                    standing_cell(solid, x + dx, y, "the bush")
+                if (dx, dy) != (0, 0) and marks.get((x + dx, y + dy)) != "b":
+                    raise DrawingError("the bush at (%d, %d) needs 'b' at (%d, %d)" % (x, y, x + dx, y + dy))
+                paint(x + dx, y + dy, tile_id)
+    for (x, y), ch in marks.items():
+        if ch == "b" and gids[height - 1 - y][x] == 0:
+            raise DrawingError("'b' at (%d, %d) belongs to no bush" % (x, y))
+    return gids
+
+
+def decorations_by_column(solid, placements, width, height):
+    gids = [[0] * width for _ in range(height)]
+    for x, kind in placements:
+        y = surface_of_column(solid, x)
+        if kind == "bush":
+            if surface_of_column(solid, x + 1) != y:
+                raise DrawingError("white bush at column %d: its two columns stand at different heights" % x)
+            for dx, dy, tile_id in BUSH:
+                if is_solid(solid, x + dx, y + dy):
+                    raise DrawingError("white bush at column %d does not fit" % x)
+                gids[height - 1 - (y + dy)][x + dx] = DECORATION_FIRST + tile_id
+        else:
+            gids[height - 1 - y][x] = DECORATION_FIRST + kind
+    return gids
+
+
+def one_mark(marks, ch):
+    cells = [cell for cell, c in marks.items() if c == ch]
+    if len(cells) != 1:
+        raise DrawingError("the drawing needs exactly one %r, it has %d" % (ch, len(cells)))
+    return cells[0]
+
+
+def csv_rows(gids):
+    lines = [",".join(str(g) for g in row) for row in gids]
+    return ",\n".join(lines) + "\n"
+
+
+def tmx_text(width, height, terrain, decoration, characters, triggers, with_destination):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>\n']
+    next_object = 1 + len(characters) + len(triggers)
+    out.append('<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+               'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" nextlayerid="5" '
+               'nextobjectid="%d">\n' % (width, height, TILE, TILE, next_object))
+    out.append(' <tileset firstgid="1" name="terrain" tilewidth="%d" tileheight="%d" tilecount="%d" columns="%d">\n'
+               '  <image source="tiles/terrain.png" width="%d" height="%d"/>\n </tileset>\n'
+               % (TILE, TILE, TERRAIN_TILES, TERRAIN_TILES, TILE * TERRAIN_TILES, TILE))
+    out.append(' <tileset firstgid="%d" name="decoration" tilewidth="%d" tileheight="%d" tilecount="%d" '
+               'columns="%d">\n  <image source="tiles/decoration.png" width="%d" height="%d"/>\n'
+               % (DECORATION_FIRST, TILE, TILE, DECORATION_COLUMNS * DECORATION_ROWS, DECORATION_COLUMNS,
+                  TILE * DECORATION_COLUMNS, TILE * DECORATION_ROWS))
+    out.append('  <tile id="%d">\n   <properties>\n    <property name="size" value="{2,2}"/>\n'
+               '   </properties>\n  </tile>\n </tileset>\n' % BUSH_LOWER_LEFT)
+    if with_destination:
+        out.append(' <tileset firstgid="%d" name="destination" tilewidth="%d" tileheight="%d" tilecount="1" '
+                   'columns="1">\n  <image source="tiles/destination.png" width="%d" height="%d"/>\n </tileset>\n'
+                   % ((DESTINATION_FIRST,) + DESTINATION_SIZE + DESTINATION_SIZE))
+    for layer_id, name, gids in ((1, "terrain", terrain), (2, "decoration", decoration)):
+        out.append(' <layer id="%d" name="%s" width="%d" height="%d">\n  <data encoding="csv">\n'
+                   % (layer_id, name, width, height))
+        out.append(csv_rows(gids))
+        out.append('</data>\n </layer>\n')
+    for group_id, name, objects in ((3, "character", characters), (4, "trigger", triggers)):
+        if not objects:
+            out.append(' <objectgroup id="%d" name="%s"/>\n' % (group_id, name))
+            continue
+        out.append(' <objectgroup id="%d" name="%s">\n' % (group_id, name))
+        for obj in objects:
+            out.append(obj)
+        out.append(' </objectgroup>\n')
+    out.append('</map>\n')
+    return "".join(out)
+
+
+def build_section(name, drawing, white_decorations):
+    black, marks, width, height = parse_drawing(drawing)
+    white = white_of(black)
+    map_height = height * TILE
+
+    hx, hy = one_mark(marks, "H")
+    standing_cell(black, hx, hy, "the hero")
+    dx, dy = one_mark(marks, "D")
+    standing_cell(black, dx, dy, "the destination")
+    for k in range(DESTINATION_SIZE[1] // TILE):
+        if is_solid(black, dx, dy + k):
+            raise DrawingError("the destination at (%d, %d) has no room above it" % (dx, dy))
+
+    # Rectangles are written by their top-left corner, y down from the map's top.
+    hero_x = hx * TILE + (TILE - HERO_SIZE[0]) // 2
+    hero_y = map_height - hy * TILE - HERO_SIZE[1]
+    hero = ('  <object id="1" name="hero" x="%d" y="%d" width="%d" height="%d">\n'
+            '   <properties>\n    <property name="name" value="hero"/>\n   </properties>\n  </object>\n'
+            % (hero_x, hero_y, HERO_SIZE[0], HERO_SIZE[1]))
+    # Tile objects are written by their bottom-left corner.
+    destination = ('  <object id="2" name="destination" gid="%d" x="%d" y="%d" width="%d" height="%d"/>\n'
+                   % (DESTINATION_FIRST, dx * TILE, map_height - dy * TILE,
+                      DESTINATION_SIZE[0], DESTINATION_SIZE[1]))
+
+    black_gids = [[1 if cell else 0 for cell in row] for row in black]
+    white_gids = [[2 if cell else 0 for cell in row] for row in white]
+    black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),
+                          [hero], [destination], True)
+    white_text = tmx_text(width, height, white_gids,
+                          decorations_by_column(white, white_decorations, width, height), [], [], False)
+    for world, text in (("black", black_text), ("white", white_text)):
+        path = os.path.join(MAP_DIR, "%s_%s.tmx" % (name, world))
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        print("wrote", os.path.normpath(path))
+
+
+def main():
+    try:
+        build_section("1_1_1", DRAWING_1_1_1, WHITE_DECORATIONS_1_1_1)
+    except DrawingError as e:
+        print("level_maps: " + str(e), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
