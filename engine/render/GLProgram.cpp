@@ -104,12 +104,23 @@ GLProgram::GLProgram(std::string name, std::string vertexSource, std::string fra
 
 GLProgram::~GLProgram()
 {
-    if (_program != 0 && g_glAvailable) glDeleteProgram(_program);
+    // A name from an earlier context may now name another program: leave it.
+    if (_program != 0 && g_glAvailable && _context == s_context) glDeleteProgram(_program);
 }
 
 void GLProgram::setGLAvailable(bool available)
 {
+    if (available && !g_glAvailable) ++s_context;
     g_glAvailable = available;
+}
+
+bool GLProgram::ensureCompiled()
+{
+    if (isCompiled()) return true;
+    if (!g_glAvailable) return false;
+    _program = 0;
+    _uniformLocations.clear();
+    return compile();
 }
 
 bool GLProgram::isGLAvailable()
@@ -150,6 +161,8 @@ bool GLProgram::compile()
         glDeleteShader(vs);
         return false;
     }
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -171,9 +184,13 @@ bool GLProgram::compile()
         return false;
     }
     _program = program;
+    _context = s_context;
     glUseProgram(_program);
     GLint sampler = glGetUniformLocation(_program, kUniformTexture);
     if (sampler >= 0) glUniform1i(sampler, 0);
+    // A program compiled while a frame is drawn must not take over the draws
+    // the renderer believes bound.
+    glUseProgram(static_cast<GLuint>(previous));
     return true;
 }
 

@@ -2,7 +2,10 @@
 // slots (position 0, colour 1, texture coordinate 2) and standard uniforms
 // ("u_projection", the 4x4 projection matrix, and "u_texture", the sampler).
 // Headless a program keeps its sources only; with a GL context it is compiled at
-// creation, and one that fails is logged and never handed out.
+// creation, and one that fails is logged and never handed out. A program belongs
+// to the context it was compiled in: when the window's context is made again,
+// holders of an old program get it compiled anew (ensureCompiled), and an old
+// program never deletes a name that now belongs to the new context.
 #pragma once
 
 #include <string>
@@ -31,8 +34,11 @@ public:
     const std::string& getVertexSource() const { return _vertexSource; }
     const std::string& getFragmentSource() const { return _fragmentSource; }
 
-    // GL side; all false/0/-1 without a context.
-    bool isCompiled() const { return _program != 0; }
+    // GL side; all false/0/-1 without a context or from an earlier context.
+    bool isCompiled() const { return _program != 0 && _context == s_context; }
+    // Compiles a program made headless or in an earlier context; false when
+    // there is no context or the sources fail. Leaves the bound program as it was.
+    bool ensureCompiled();
     unsigned getProgramName() const { return _program; }
     int getUniformLocation(const std::string& uniform) const;
     void use() const;
@@ -40,7 +46,8 @@ public:
     void setUniform(const std::string& uniform, float x, float y, float z, float w) const;
     void setProjection(const float matrix[16]) const;
 
-    // Whether programs are compiled now: the GL back end sets it while a context is current.
+    // Whether programs are compiled now: the GL back end sets it while a context
+    // is current. Each time it turns on, a new context has begun.
     static void setGLAvailable(bool available);
     static bool isGLAvailable();
 
@@ -52,7 +59,11 @@ private:
     std::string _vertexSource;
     std::string _fragmentSource;
     unsigned _program = 0;
+    // The context _program was made in (see setGLAvailable).
+    unsigned _context = 0;
     mutable std::unordered_map<std::string, int> _uniformLocations;
+
+    static inline unsigned s_context = 0;
 };
 
 // Programs by name. The built-in ones are "PositionTextureColor" (the default for

@@ -162,7 +162,8 @@ bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const Blen
         if (!ensureUploaded(texture)) return false;
         name = texture->getGLName();
     }
-    GLProgram* chosen = (program && program->isCompiled()) ? program : _defaultProgram;
+    GLProgram* chosen = (program && program->ensureCompiled()) ? program : _defaultProgram;
+    if (!chosen->ensureCompiled()) return false;
     BatchKey key{name, chosen, blend};
     if (_batchOpen && (!(key == _batch) || _vertices.size() + vertices > kMaxBatchVertices)) flush();
     _batch = key;

@@ -62,9 +62,8 @@ private:
 
     Armature* _armature = nullptr; // our child, so retained by the tree
     // Identifies our pause handler on the universe and says whether we still
-    // listen. A component's address may be taken by a new one while our
-    // unsubscription still waits in the universe's queue; the token cannot,
-    // because that handler keeps it alive until it is gone.
+    // listen: a removal asked for during a delivery waits in the universe's
+    // queue, and the handler must stay quiet until it is gone.
     std::shared_ptr<bool> _pauseToken;
 };
 

@@ -64,7 +64,7 @@ GLProgram* ShaderManager::getShader(const std::string& name) const
 {
     if (name.empty() || !haveGL()) return nullptr;
     GLProgram* program = GLProgramCache::getInstance().getProgram(name);
-    return program && program->isCompiled() ? program : nullptr;
+    return program && program->ensureCompiled() ? program : nullptr;
 }
 
 GLProgram* ShaderManager::getOrCacheShader(const std::string& name)

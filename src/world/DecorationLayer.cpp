@@ -84,10 +84,6 @@ void DecorationLayer::onCompEnter()
     // Without a level's root (tests, a world built by hand) the layer stays
     // out of the scene.
     if (Node* root = universe->getRoot()) root->addChild(this, kDecorationLayerZOrder);
-    // The bus applies queued unsubscribes after queued subscribes: a request
-    // still waiting from an object that lived at this address before would
-    // silently undo these subscriptions.
-    universe->updateHandlers();
     universe->subscribeMessage(this, MessageId::FlipWorld, [this](GameMessage* message) { onFlipWorld(message); });
     universe->subscribeMessage(this, MessageId::MapLoadStatusChanged,
                                [this](GameMessage* message) { onMapLoadStatusChanged(message); });
@@ -97,9 +93,6 @@ void DecorationLayer::onCompExit()
 {
     Universe* universe = Universe::getInstance();
     universe->unsubscribeAllMessages(this);
-    // At once (outside a delivery), so that a layer made at this address next
-    // keeps its own subscriptions.
-    universe->updateHandlers();
     if (World* world = getOwner()) {
         switch (_kind) {
         case Kind::Back:

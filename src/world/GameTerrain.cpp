@@ -109,15 +109,10 @@ void GameTerrain::onCompUpdate(float /*dt*/)
 
 void GameTerrain::onCompExit()
 {
-    // Applied at once rather than at the next post: a terrain made later at
-    // this address would otherwise lose its own subscriptions to the queued
-    // removal (a queue applies its subscribes before its unsubscribes).
     Universe* universe = Universe::getInstance();
     universe->unsubscribeAllMessages(this);
-    universe->updateHandlers();
     if (World* world = getOwner()) {
         world->unsubscribeAllMessages(this);
-        world->updateHandlers();
         if (world->getGameTerrain() == this) world->bindGameTerrain(nullptr);
     }
     // The bodies go back while the world's physics system is still there.

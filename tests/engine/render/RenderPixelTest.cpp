@@ -24,6 +24,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureDecoder.h"
 #include "engine/assets/TextureCache.h"
+#include "tests/engine/render/OffscreenGLTest.h"
 #include <thread>
 
 using namespace pw;
@@ -45,56 +46,7 @@ Texture2D* twoToneTexture(Color4B left, Color4B right, int w = 8, int h = 8)
     return texture;
 }
 
-class RenderPixelTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        backend = createSdlBackend().release();
-        WindowConfig config;
-        config.title = "pixel test";
-        config.vsync = false;
-        haveGL = backend->createWindow(config);
-    }
-    static void TearDownTestSuite()
-    {
-        Director::getInstance()->reset();
-        backend->shutdown();
-        delete backend;
-        backend = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!haveGL) GTEST_SKIP() << "no GL ES context under the offscreen driver here";
-        Director* director = Director::getInstance();
-        director->getView().setFrameSize(Size{1280, 720});
-        director->getView().setDesignResolutionSize(Size{1280, 720}, ResolutionPolicy::NoBorder);
-        director->setRenderQueue(backend->getRenderQueue());
-        scene = Scene::create();
-        director->runWithScene(scene);
-    }
-    void TearDown() override
-    {
-        Director::getInstance()->setRenderQueue(nullptr);
-        Director::getInstance()->reset();
-        ReleasePool::getInstance().clear();
-    }
-    // Draws a frame and reads the screen back.
-    Image frame()
-    {
-        Director::getInstance()->mainLoop();
-        return GLRenderer::getCurrent()->readScreen();
-    }
-    // Design point (y up) to the colour on screen.
-    static Color4B at(const Image& image, float x, float y)
-    {
-        return image.getPixel(static_cast<int>(x), image.getHeight() - 1 - static_cast<int>(y));
-    }
-
-    static inline PlatformBackend* backend = nullptr;
-    static inline bool haveGL = false;
-    Scene* scene = nullptr;
-};
+using RenderPixelTest = test::OffscreenGLTest;
 
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kBlue{0, 0, 255, 255};

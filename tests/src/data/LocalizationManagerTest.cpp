@@ -263,6 +263,9 @@ protected:
     void SetUp() override
     {
         LocalizationManagerTest::SetUp();
+        // Screens of earlier tests may have left titles that only the registry holds.
+        ReleasePool::getInstance().clear();
+        localization.removeUnusedLocalizedTexture();
         writeTable("res", "strings.json", R"({"a":"b"})");
         scratch.write("res/text/chap_1.png", makePng(4, 2));
         scratch.write("res_fr/text/chap_1.png", makePng(8, 6));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/render/OffscreenGLTest.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -57,44 +59,20 @@ TEST(ShaderManagerHeadlessTest, WithoutAContextNoShaderIsHandedOut)
     EXPECT_STREQ(ShaderManager::getCustomShaderName(ShaderManager::Gray), "Gray");
 }
 
-class ShaderManagerTest : public ::testing::Test {
+class ShaderManagerTest : public test::OffscreenGLTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        backend = createSdlBackend().release();
-        WindowConfig config;
-        config.title = "shader test";
-        config.vsync = false;
-        haveGL = backend->createWindow(config);
-    }
-    static void TearDownTestSuite()
-    {
-        Director::getInstance()->reset();
-        backend->shutdown();
-        delete backend;
-        backend = nullptr;
-    }
     void SetUp() override
     {
-        if (!haveGL) GTEST_SKIP() << "no GL ES context under the offscreen driver here";
+        test::OffscreenGLTest::SetUp();
+        if (!haveGL) return;
         _searchPaths = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setSearchPaths({std::string(PW_SOURCE_DIR) + "/content/"});
-        Director* director = Director::getInstance();
-        director->getView().setFrameSize(Size{1280, 720});
-        director->getView().setDesignResolutionSize(Size{1280, 720}, ResolutionPolicy::NoBorder);
-        director->setRenderQueue(backend->getRenderQueue());
-        scene = Scene::create();
         scene->addChild(LayerColor::create(kGrey, 1280, 720));
-        director->runWithScene(scene);
     }
     void TearDown() override
     {
-        if (!haveGL) return;
-        Director::getInstance()->setRenderQueue(nullptr);
-        Director::getInstance()->reset();
-        ReleasePool::getInstance().clear();
-        FileUtils::getInstance().setSearchPaths(_searchPaths);
+        if (haveGL) FileUtils::getInstance().setSearchPaths(_searchPaths);
+        test::OffscreenGLTest::TearDown();
     }
     Sprite* show(Texture2D* texture, GLProgram* program, float x)
     {
@@ -105,20 +83,6 @@ protected:
         scene->addChild(sprite);
         return sprite;
     }
-    // Design point (y up) to the colour on screen.
-    static Color4B at(const Image& image, float x, float y)
-    {
-        return image.getPixel(static_cast<int>(x), image.getHeight() - 1 - static_cast<int>(y));
-    }
-    Image frame()
-    {
-        Director::getInstance()->mainLoop();
-        return GLRenderer::getCurrent()->readScreen();
-    }
-
-    static inline PlatformBackend* backend = nullptr;
-    static inline bool haveGL = false;
-    Scene* scene = nullptr;
 
 private:
     std::vector<std::string> _searchPaths;

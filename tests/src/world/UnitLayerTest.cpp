@@ -79,6 +79,12 @@ TEST_F(UnitLayerTest, DelayedRemovalHappensOnceAtTheNextUpdate)
     EXPECT_EQ(GameEntity::getEntityByID(id), nullptr);
     layer->onCompUpdate(1.0f / 60.0f); // nothing left to remove, nothing breaks
     EXPECT_TRUE(layer->getAllUnits().empty());
+
+    // Removing through the node goes through the layer once, not round again.
+    Unit* other = layer->createTrigger(object("b", 0, 0));
+    other->removeFromParent();
+    EXPECT_EQ(other->getParent(), nullptr);
+    EXPECT_TRUE(layer->getAllUnits().empty());
 }
 
 TEST_F(UnitLayerTest, TheHeroObjectMakesAMirroredTwinInTheOtherWorld)

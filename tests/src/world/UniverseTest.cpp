@@ -154,6 +154,22 @@ TEST_F(UniverseTest, PauseWaitsForTheOpeningFadeAndStopsTheWorlds)
     EXPECT_GT(universe->getPlayTime(), played);
 }
 
+TEST_F(UniverseTest, ALevelEndAskedForDuringAFadeIsKeptAndRunsAfterIt)
+{
+    Universe* universe = startLevel();
+    ASSERT_TRUE(universe->getTransforming()); // the opening fade
+    int ran = 0;
+    universe->transitionOut([&ran] { ++ran; });
+    universe->transitionOut([&ran] { ran += 10; });
+    step(30); // the opening fade ends; the first fade-out starts
+    EXPECT_EQ(ran, 0);
+    step(70);
+    EXPECT_EQ(ran, 1);
+    step(70);
+    EXPECT_EQ(ran, 11);
+    EXPECT_FALSE(universe->getTransforming());
+}
+
 TEST_F(UniverseTest, EffectActionsAreBuiltByNameAndCyclesStop)
 {
     Universe* universe = Universe::getInstance();
