@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppController.h"
+#include "app/RunDriver.h"
 #include "app/StateDump.h"
 #include "app/UniverseLevel.h"
 #include "engine/base/Log.h"
@@ -59,6 +60,7 @@ bool AppDelegate::onLaunch()
     app->addPreloadStep([] { Universe::preloadEffectAnimation(); });
     app->setStartLevel(_options.startChapter, _options.startLevel, _options.startSection);
     app->enter();
+    if (_options.runDriver) _options.runDriver->start();
     return true;
 }
 
@@ -80,6 +82,7 @@ void AppDelegate::onExit()
         logWarning("--dump-state: could not write " + _options.dumpStateFile);
         _dumpFailed = true;
     }
+    if (_options.runDriver && !_options.runDriver->finish()) _dumpFailed = true;
     AppController::getInstance()->exit();
     Director::getInstance()->getScheduler()->unscheduleUpdate(&AudioEngine::getInstance());
     // Before the platform closes SDL, which would pull the device from under the mixer.

@@ -8,6 +8,10 @@
 
 #include "engine/platform/Application.h"
 
+namespace pw {
+class RunDriver;
+}
+
 namespace pw::app {
 
 // What the command line asks of a run beyond the engine's settings.
@@ -16,6 +20,7 @@ struct LaunchOptions {
     int startLevel = 0;
     int startSection = 0;
     std::string dumpStateFile; // written at exit when not empty
+    RunDriver* runDriver = nullptr; // replay, record and result; not owned
 };
 
 class AppDelegate final : public ApplicationDelegate {
@@ -32,6 +37,8 @@ public:
     void onExit() override;
     void onScreenSizeChanged(int width, int height) override;
 
+    // A file asked for at exit (the state dump, the recording or the result)
+    // could not be written.
     bool didStateDumpFail() const { return _dumpFailed; }
 
 private:

@@ -85,6 +85,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--dump-state") {
             if (!value(v) || v.empty()) return fail("--dump-state needs a file name");
             options.dumpStateFile = v;
+        } else if (arg == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a file name");
+            options.replayFile = v;
+        } else if (arg == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file name");
+            options.recordFile = v;
+        } else if (arg == "--result") {
+            if (!value(v) || v.empty()) return fail("--result needs a file name");
+            options.resultFile = v;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {
@@ -107,6 +116,9 @@ std::string usageText()
            "  --frames N        quit after N frames (N >= 1)\n"
            "  --level C_L_S     start chapter C, level L, section S directly, as if chosen on the\n"
            "                    selection screen, unlocking it if needed\n"
+           "  --replay FILE     feed the controller keys recorded in FILE (its level, unless --level)\n"
+           "  --record FILE     write the controller keys of this run to FILE\n"
+           "  --result FILE     on exit, write a JSON summary of the run\n"
            "  --dump-state FILE on exit, write the state of the level as JSON\n"
            "  --assets DIR      put DIR in front of the asset search path; may be repeated, earlier wins\n"
            "  --data-dir DIR    the writable directory (user file, level saves, screenshots)\n"

@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/RunDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceLocale.h"
@@ -23,6 +24,15 @@ std::string defaultAssetRoot(const char* argv0)
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     std::filesystem::path assets = exe.parent_path().parent_path() / "assets";
     return assets.string();
+}
+
+// Files named on the command line are the user's, relative to where the game
+// was started, not to the asset roots.
+std::string absoluteOrEmpty(const std::string& path)
+{
+    if (path.empty()) return path;
+    std::error_code ec;
+    return std::filesystem::absolute(path, ec).string();
 }
 
 } // namespace
@@ -46,6 +56,17 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    RunDriver::Options run;
+    run.replayFile = absoluteOrEmpty(options.replayFile);
+    run.recordFile = options.recordFile;
+    run.resultFile = options.resultFile;
+    run.frameLimit = options.frames;
+    RunDriver driver(run);
+    if (!driver.prepare()) {
+        std::fprintf(stderr, "palewayfare: --replay: %s\n", driver.getError().c_str());
+        // A malformed line is a usage error; a file that is not there stops the start.
+        return driver.getReplay().getErrorLine() > 0 ? 2 : 1;
+    }
     std::vector<std::string> roots;
     for (const std::string& dir : options.assetDirs) {
         std::error_code ec;
@@ -77,7 +98,15 @@ int main(int argc, char** argv)
     launch.startChapter = options.levelChapter;
     launch.startLevel = options.levelLevel;
     launch.startSection = options.levelSection;
+    // A replay knows its level; --level, when given, wins.
+    if (launch.startChapter == 0 && driver.hasReplay()) {
+        launch.startChapter = driver.getReplay().getChapter();
+        launch.startLevel = driver.getReplay().getLevelNumber();
+        launch.startSection = driver.getReplay().getSection();
+    }
     launch.dumpStateFile = options.dumpStateFile;
+    launch.runDriver = &driver;
+    driver.setEndWithLevel(options.headless && options.frames == 0 && launch.startChapter > 0);
     app::AppDelegate delegate(launch);
     Application application(delegate, *backend);
     application.setScreenshotPath(options.screenshotFile);

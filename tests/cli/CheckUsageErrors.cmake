@@ -13,7 +13,10 @@ set(cases
   "--assets /no/such/dir/at/all => --assets"
   "--headless --bogus => --bogus"
   "--level 1_1 => --level"
-  "--dump-state => --dump-state")
+  "--dump-state => --dump-state"
+  "--replay => --replay"
+  "--record => --record"
+  "--result => --result")
 foreach(case IN LISTS cases)
   string(FIND "${case}" " => " arrow)
   string(SUBSTRING "${case}" 0 ${arrow} argtext)

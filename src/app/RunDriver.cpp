@@ -1,0 +1,157 @@
+#include "app/RunDriver.h"
+
+#include <json/writer.h>
+
+#include "app/AppController.h"
+#include "data/ChapterLevelManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/AtomicWrite.h"
+#include "input/ControllerManager.h"
+#include "input/ReplayRecorder.h"
+#include "input/ReplaySource.h"
+#include "persistence/UserDataManager.h"
+#include "world/Unit.h"
+#include "world/UnitLayer.h"
+#include "world/Universe.h"
+#include "world/World.h"
+
+namespace pw {
+
+namespace {
+
+// Ahead of the universe (0), so that keys of a frame reach the hero before
+// the frame's update, as keys from a device do.
+constexpr int kDriverPriority = -100;
+constexpr int kDeadState = 7;
+constexpr int kWinState = 8;
+constexpr int kEndingState = 10;
+
+std::string currentSection()
+{
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    return std::to_string(levels.getCurrentChapter()) + "_" + std::to_string(levels.getCurrentLevel()) + "_" +
+           std::to_string(levels.getCurrentSection());
+}
+
+Unit* currentHero()
+{
+    World* world = Universe::getInstance()->getCurrentWorld();
+    UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+    return layer ? layer->getHero() : nullptr;
+}
+
+bool writeText(const std::string& path, const std::string& text)
+{
+    return writeFileAtomically(path, text.data(), text.size());
+}
+
+} // namespace
+
+RunDriver::RunDriver(Options options) : _options(std::move(options)) {}
+
+RunDriver::~RunDriver()
+{
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
+
+bool RunDriver::prepare()
+{
+    if (!hasReplay()) return true;
+    if (_replay.loadFromFile(_options.replayFile)) return true;
+    _error = _options.replayFile + ":" + std::to_string(_replay.getErrorLine()) + ": " + _replay.getError();
+    return false;
+}
+
+void RunDriver::start()
+{
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, kDriverPriority, false, [this](float) { update(); });
+}
+
+void RunDriver::attachToLevel()
+{
+    _attached = true;
+    _level = currentSection();
+    UserDataManager& user = UserDataManager::getInstance();
+    _jumpsAtStart = user.getCurrentJumpTimes();
+    _deathsAtStart = user.getCurrentDeadTimes();
+    auto* manager = dynamic_cast<ControllerManager*>(AppController::getInstance()->getControllerManager());
+    if (!manager) {
+        logWarning("recorded keys need a controller manager, and there is none");
+        return;
+    }
+    if (hasReplay()) _source = std::make_unique<ReplaySource>(manager, _replay);
+    if (!_options.recordFile.empty()) _recorder = std::make_unique<ReplayRecorder>(manager, _level);
+}
+
+void RunDriver::update()
+{
+    Universe* universe = Universe::getInstance();
+    // The first level of the run is the one driven; later ones (a restart
+    // after a death) only count towards the frame limits.
+    if (!_attached) {
+        if (!universe->getIsLoaded()) return;
+        attachToLevel();
+    }
+    const auto frame = static_cast<int>(universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames);
+    _levelFrames = static_cast<std::uint64_t>(frame);
+    if (_source) _source->step(frame);
+    // Keys arriving before the next frame belong to it.
+    if (_recorder) _recorder->setFrame(frame + 1);
+
+    if (_outcome == "running") {
+        if (Unit* hero = currentHero()) {
+            const int state = hero->getCharacterState();
+            if (state == kDeadState) _outcome = "dead";
+            if (state == kWinState || state == kEndingState) _outcome = "complete";
+        }
+    }
+    const bool levelEnded = _outcome != "running";
+    const bool replayDone = hasReplay() && _options.frameLimit == 0 &&
+                            frame >= _replay.getLastFrame() + kFramesAfterReplay;
+    if ((levelEnded && (_options.endWithLevel || hasReplay())) || replayDone) Director::getInstance()->end();
+}
+
+std::string RunDriver::getOutcome() const
+{
+    return _outcome;
+}
+
+Json::Value RunDriver::buildResult() const
+{
+    Universe* universe = Universe::getInstance();
+    const UserDataManager& user = UserDataManager::getInstance();
+    Json::Value result(Json::objectValue);
+    result["level"] = _level.empty() ? currentSection() : _level;
+    result["outcome"] = _outcome;
+    // Level frames run: the frames counted so far, the current one included.
+    const std::uint64_t frames = universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames + 1;
+    result["frames"] = Json::UInt64(frames);
+    result["flips"] = universe->getFlipCount();
+    result["deaths"] = user.getCurrentDeadTimes() - _deathsAtStart;
+    result["jumps"] = user.getCurrentJumpTimes() - _jumpsAtStart;
+    Json::Value pieces(Json::arrayValue);
+    pieces.append(user.getFirstPiecePicked());
+    pieces.append(user.getSecondPiecePicked());
+    result["pieces"] = pieces;
+    return result;
+}
+
+bool RunDriver::finish()
+{
+    bool ok = true;
+    if (_recorder && !_recorder->writeToFile(_options.recordFile)) ok = false;
+    if (!_options.resultFile.empty()) {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        if (!writeText(_options.resultFile, Json::writeString(builder, buildResult()) + "\n")) {
+            logWarning("--result: could not write " + _options.resultFile);
+            ok = false;
+        }
+    }
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    return ok;
+}
+
+} // namespace pw

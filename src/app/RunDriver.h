@@ -1,0 +1,74 @@
+// A run of the game driven from the command line: recorded keys fed into the
+// controller manager frame by frame, the keys of the run recorded, the run
+// ended when the level ends (or some frames after the replay's last key), and
+// a summary of the run written at exit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <json/value.h>
+
+#include "input/ReplayFile.h"
+
+namespace pw {
+
+class ReplaySource;
+class ReplayRecorder;
+
+class RunDriver {
+public:
+    // With a replay and no frame limit, the run ends this many frames after
+    // the replay's last key.
+    static constexpr int kFramesAfterReplay = 600;
+
+    struct Options {
+        std::string replayFile;
+        std::string recordFile;
+        std::string resultFile;
+        std::uint64_t frameLimit = 0; // 0: none
+        bool endWithLevel = false;    // a headless run that started a level directly
+    };
+
+    explicit RunDriver(Options options);
+    ~RunDriver();
+    RunDriver(const RunDriver&) = delete;
+    RunDriver& operator=(const RunDriver&) = delete;
+
+    // Reads the replay. False when it cannot be read or a line is malformed:
+    // getError() names the file and the line.
+    bool prepare();
+    const std::string& getError() const { return _error; }
+    const ReplayFile& getReplay() const { return _replay; }
+    bool hasReplay() const { return !_options.replayFile.empty(); }
+
+    void setEndWithLevel(bool end) { _options.endWithLevel = end; }
+    // Schedules the per-frame work; call once the controller manager exists.
+    void start();
+    // Writes the recording and the result (both atomically); false when one
+    // of them could not be written.
+    bool finish();
+
+    // "complete", "dead" or "running" as the run stands now.
+    std::string getOutcome() const;
+    Json::Value buildResult() const;
+
+private:
+    void update();
+    void attachToLevel();
+
+    Options _options;
+    ReplayFile _replay;
+    std::string _error;
+    std::unique_ptr<ReplaySource> _source;
+    std::unique_ptr<ReplayRecorder> _recorder;
+    bool _attached = false;
+    std::string _level;
+    std::string _outcome = "running";
+    std::uint64_t _levelFrames = 0;
+    int _jumpsAtStart = 0;
+    int _deathsAtStart = 0;
+};
+
+} // namespace pw

@@ -1,0 +1,43 @@
+# Recorded keys: a malformed replay stops the run before it starts (exit 2, the
+# line named), a missing one too (exit 1); a good one is fed in at its frames, recorded back identically,
+# ends 600 frames after its last key and leaves a result.
+# Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckReplay.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/bad.txt "palewayfare-replay 1\nlevel 1_1_1\n30 right down\n40 sideways down\n")
+execute_process(COMMAND ${GAME} --headless --replay ${WORK}/bad.txt --data-dir ${WORK}/data
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "a malformed replay exited ${rc}, expected 2")
+endif()
+string(FIND "${err}" "bad.txt:4:" named)
+if(named EQUAL -1)
+  message(FATAL_ERROR "the message does not name line 4: ${err}")
+endif()
+
+execute_process(COMMAND ${GAME} --headless --replay ${WORK}/missing.txt --data-dir ${WORK}/data
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "a missing replay exited ${rc}, expected 1")
+endif()
+
+set(keys "30 right down\n95 a down\n97 a up\n140 right up\n")
+file(WRITE ${WORK}/good.txt "palewayfare-replay 1\nlevel 1_1_1\n# frame key state\n${keys}")
+execute_process(COMMAND ${GAME} --headless --replay ${WORK}/good.txt --record ${WORK}/again.txt
+                        --result ${WORK}/result.json --data-dir ${WORK}/data
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the replay run exited ${rc}: ${err}")
+endif()
+file(READ ${WORK}/again.txt again)
+string(FIND "${again}" "${keys}" same)
+if(same EQUAL -1)
+  message(FATAL_ERROR "the recording differs from the replay:\n${again}")
+endif()
+file(READ ${WORK}/result.json result)
+string(JSON level GET "${result}" level)
+string(JSON outcome GET "${result}" outcome)
+string(JSON frames GET "${result}" frames)
+if(NOT level STREQUAL "1_1_1" OR NOT outcome STREQUAL "running" OR NOT frames EQUAL 741)
+  message(FATAL_ERROR "unexpected result: ${result}")
+endif()
