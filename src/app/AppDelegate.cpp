@@ -4,6 +4,7 @@
 #include "app/RunDriver.h"
 #include "app/StateDump.h"
 #include "app/UniverseLevel.h"
+#include "characters/CharacterFactory.h"
 #include "engine/base/Log.h"
 #include "world/Universe.h"
 #include "input/ControllerManagerDesktop.h"
@@ -55,6 +56,8 @@ bool AppDelegate::onLaunch()
     AppController::getInstance()->setControllerManagerFactory(
         []() -> Ref* { return ControllerManagerDesktop::create(); });
     AppController* app = AppController::getInstance();
+    // Map objects become characters and heroes from here on.
+    CharacterFactory::install();
     static UniverseLevel level;
     app->setLevel(&level);
     app->addPreloadStep([] { Universe::preloadEffectAnimation(); });

@@ -1,8 +1,16 @@
+// The game scene's enter and exit (the universe's life, the level start, the
+// controller bus left clean) and its back key.
 #include "app/GameScene.h"
 
 #include "app/AppController.h"
+#include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "framework/GameMessage.h"
+#include "framework/MessageId.h"
+#include "input/ControllerEventData.h"
+#include "input/ControllerManager.h"
+#include "ui/ModalManager.h"
 #include "world/Universe.h"
 
 namespace pw {
@@ -18,13 +26,25 @@ GameScene* GameScene::create(GameMode mode)
     return scene;
 }
 
+GameScene::~GameScene()
+{
+    if (!_listening) return;
+    if (ControllerManager* manager = ModalManager::getControllerManager()) {
+        manager->getMessageCenter()->unsubscribeAllMessages(this);
+    }
+}
+
 bool GameScene::initWithMode(GameMode mode)
 {
     if (!Scene::init()) return false;
     _mode = mode;
+    setPosition(Director::getInstance()->getVisibleOrigin());
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [](KeyCode key, Event*) {
-        if (key == KeyCode::KEY_BACK) AppController::getInstance()->exitGame(false);
+    // On release: the press may still be on its way to a dialog that the same
+    // key closes, and an open menu stops the release before it gets here.
+    keys->onKeyReleased = [this](KeyCode key, Event*) {
+        Universe* universe = Universe::getInstance();
+        if (key == KeyCode::KEY_BACK && universe->getScene() == this) universe->pauseGame();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
@@ -33,8 +53,26 @@ bool GameScene::initWithMode(GameMode mode)
 void GameScene::onEnter()
 {
     Scene::onEnter();
-    Universe::getInstance()->initialize(this, _mode);
     AppController::getInstance()->playGameBGM();
+    Universe::getInstance()->initialize(this, _mode);
+    if (ControllerManager* manager = ModalManager::getControllerManager()) {
+        manager->getMessageCenter()->subscribeMessage(this, MessageId::ControlEvent,
+                                                      [this](GameMessage* message) { onControlEvent(message); });
+        _listening = true;
+    }
+    // The UI manager's letterbox clipping view and its rate prompt will be added here.
+}
+
+void GameScene::onControlEvent(GameMessage* message)
+{
+    const auto* data = message ? message->getData<ControllerEventData>() : nullptr;
+    if (!data || data->getKey() == ControllerKey::Pause) return;
+    _levelStarted = true;
+    // The services facade will be told here that the level started.
+    if (ControllerManager* manager = ModalManager::getControllerManager()) {
+        manager->getMessageCenter()->unsubscribeMessage(this, MessageId::ControlEvent);
+    }
+    _listening = false;
 }
 
 void GameScene::onExit()
@@ -43,6 +81,13 @@ void GameScene::onExit()
     // leaving the running state means the level is over.
     Universe* universe = Universe::getInstance();
     if (universe->getScene() == this) universe->finalize();
+    // The services facade will be told here that the level was not finished.
+    // Whatever the level left subscribed goes with it; the screens and dialogs
+    // that listen after it subscribe again when they enter.
+    if (ControllerManager* manager = ModalManager::getControllerManager()) {
+        manager->getMessageCenter()->clearAllHandlers();
+    }
+    _listening = false;
     Scene::onExit();
 }
 

@@ -72,6 +72,8 @@ public:
     virtual int getCharacterState() const { return 0; }
     virtual float getHeroCollideHeight() const { return _collideSize.height; }
     virtual void refreshSkinView() {}
+    // The jump key: the hero's controller jumps her.
+    virtual void controlJump() {}
     virtual void showSavedLabel() {}
     // The four skill flags the level save keeps ("canFlip", "canFlipGravity",
     // "canClone", "canBlur"); plain units have none.

@@ -13,6 +13,8 @@
 #include "input/ControlLayer.h"
 #include "input/MobileLayer.h"
 #include "persistence/UserDataManager.h"
+#include "ui/PiecesProgress.h"
+#include "skills/SkillSystem.h"
 #include "ui/SceneFade.h"
 #include "world/MapParser.h"
 #include "world/NodeAnchor.h"
@@ -115,6 +117,12 @@ void Universe::initialize(Scene* scene, GameMode mode)
         _mobileLayer->setCameraDragHandler([this](const Vec2& delta) { dragCamera(delta); });
         _uiLayer->addChild(_mobileLayer);
     }
+    // Hangs down from the top-left corner of the screen.
+    _piecesProgress = PiecesProgress::create();
+    if (_piecesProgress) {
+        _piecesProgress->setPositionY(Director::getInstance()->getVisibleSize().height);
+        _uiLayer->addChild(_piecesProgress);
+    }
 
     // The ending level shows no controls.
     ChapterLevelManager& levels = ChapterLevelManager::getInstance();
@@ -126,6 +134,9 @@ void Universe::initialize(Scene* scene, GameMode mode)
     _transforming = true;
     SceneFade::fadeIn(scene, kFadeInDuration, [this] { finishTransition(); });
 
+    // The switch system joins here with the switches.
+    _skillSystem = SkillSystem::create();
+
     for (WorldType type : {WorldType::Black, WorldType::White}) {
         World* world = World::create(type);
         setWorld(type, world);
@@ -136,11 +147,15 @@ void Universe::initialize(Scene* scene, GameMode mode)
 
     ControlLayer::PlayActions actions;
     actions.flip = [this] { flip(); };
-    // Until the pause menu exists, the pause key also resumes.
-    actions.pause = [this] {
-        if (_paused) resumeGame();
-        else pauseGame();
+    // The current world's hero jumps; a twin in the other world does not.
+    actions.jump = [this] {
+        World* world = getCurrentWorld();
+        UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+        if (Unit* hero = layer ? layer->getHero() : nullptr) hero->controlJump();
     };
+    // The key only pauses: while the pause menu is open it takes the key, and
+    // closing the menu is what resumes.
+    actions.pause = [this] { pauseGame(); };
     _controlLayer = ControlLayer::create(nullptr, this);
     if (_controlLayer) {
         _controlLayer->setPlayActions(std::move(actions));
@@ -211,6 +226,7 @@ void Universe::update(float dt)
             if (world) world->update(dt);
         }
         if (!_dragging) updateCameraWithEase(_cameraEase.x, _cameraEase.y);
+        if (_skillSystem) _skillSystem->update(dt);
         if (_mobileLayer) {
             const int r = canFlip();
             if (r == 1 || r == 0) _mobileLayer->setFlipButtonEnable(r == 1);
@@ -234,6 +250,8 @@ void Universe::finalize()
 {
     if (!_isInit) return;
     _isInit = false;
+    if (_skillSystem) _skillSystem->release();
+    _skillSystem = nullptr;
     unload();
     _isLoaded = false;
     for (WorldType type : {WorldType::Black, WorldType::White}) {

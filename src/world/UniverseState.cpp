@@ -10,6 +10,8 @@
 #include "framework/MessageId.h"
 #include "input/MobileLayer.h"
 #include "persistence/UserDataManager.h"
+#include "ui/PauseNode.h"
+#include "ui/PiecesProgress.h"
 #include "ui/SceneFade.h"
 #include "world/GameTerrain.h"
 #include "world/Unit.h"
@@ -22,6 +24,7 @@ namespace pw {
 namespace {
 
 constexpr float kFadeOutDuration = 1.0f;
+constexpr int kPauseMenuZOrder = 10;
 const char* const kSkillFlags[] = {"canFlip", "canFlipGravity", "canClone", "canBlur"};
 
 void postPause(MessageCenter* center, int previous, int current)
@@ -57,6 +60,10 @@ void Universe::pauseGame()
         if (node && node->isRunning()) node->onExit();
     }
     setMobileControlsShown(false);
+    // Made after the actions were paused, so that the menu's own actions run.
+    if (_uiLayer) {
+        if (PauseNode* menu = PauseNode::create()) _uiLayer->addChild(menu, kPauseMenuZOrder);
+    }
     postPause(this, 0, 1);
 }
 
@@ -172,7 +179,7 @@ VariantMap Universe::serialize() const
 void Universe::pickPieces(int mask)
 {
     UserDataManager::getInstance().pickPieces(mask);
-    // The pieces overlay shows them once the game scene has one.
+    if (_piecesProgress) _piecesProgress->pickPieces(mask);
 }
 
 } // namespace pw

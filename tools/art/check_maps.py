@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 # Checks the level content before it reaches the game: both maps of every
 # section (sizes, the complement rule cell by cell, hero and destination, the
-# tilesets and decorations), that every PNG under the level folders decodes,
-# and that the property lists read the way the engine's strict reader wants.
-# Exits 1 on the first section with a problem, after listing every problem.
+# monsters and their records, the flip spots of the drawings, the tilesets and
+# decorations), the moves a test ground must offer, that every PNG under the
+# level folders decodes, and that the property lists read the way the
+# engine's strict reader wants. Exits 1 after listing every problem.
 #   check_maps.py [content folder]
 import base64
 import glob
+import json
 import os
 import re
 import struct
@@ -14,10 +16,21 @@ import sys
 import xml.etree.ElementTree as ET
 import zlib
 
+import level_maps  # the drawings say where the flip spots are meant to be
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCREEN_TILES = (40, 23)  # 1280 x 720 at scale 0.5 with 64-point tiles
 HERO_SIZE = (40.0, 92.0)
 MAP_NAME = re.compile(r"^(\d+)_(\d+)_(\d+)_(black|white)\.tmx$")
+# A jump (take-off 640 against gravity 1960) lifts her about 104 points: one
+# block up is a step she can take, two are a wall.
+JUMP_BLOCKS = 1
+# Sections that must offer every basic move, in this order along the way from
+# the hero to the destination, for the replays that exercise them.
+TEST_GROUNDS = ("1_2_1",)
+MIN_FLAT_RUN = 6
+# Animations the game asks a monster's sprite for.
+MONSTER_ANIMATIONS = ("idle", "move", "jump", "die")
 
 
 class Report:
@@ -435,9 +448,215 @@ def check_section(name, black, white, report):
                        report)
 
 
+# ---- characters, flip spots and test grounds ---------------------------------------
+
+def character_records(content, report):
+    path = os.path.join(content, "data", "data.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        report.fail(os.path.relpath(path), "the plain catalogue does not read: %s" % e)
+        return {}
+    records = data.get("character", []) if isinstance(data, dict) else []
+    return {r.get("entityID"): r for r in records if isinstance(r, dict)}
+
+
+def asset_path(content, name):
+    # The game's search order: the content root, then res/, then animation/.
+    for folder in ("", "res", "animation"):
+        path = os.path.join(content, folder, name)
+        if os.path.isfile(path):
+            return path
+    return None
+
+
+def check_monster_record(content, record, where, report, checked):
+    render = record.get("render", {})
+    body = record.get("rigidbody", {})
+    if record.get("characterType") != "monster":
+        report.fail(where, "characterType is %r, not \"monster\"" % record.get("characterType"))
+    if body.get("bodyType") != 2 or not body.get("sizeFactor"):
+        report.fail(where, "a monster needs a dynamic body (bodyType 2) with a sizeFactor")
+    if not (record.get("width", 0) > 0 and record.get("height", 0) > 0):
+        report.fail(where, "width and height must be set")
+    if not record.get("movement", {}).get("moveSpeed", 0) > 0:
+        report.fail(where, "the movement record has no moveSpeed")
+    for key in ("animationFile", "textureFile"):
+        name = render.get(key)
+        if not name:
+            continue
+        path = asset_path(content, name)
+        if not path:
+            report.fail(where, "render %s %r is missing" % (key, name))
+        elif key == "animationFile" and path not in checked:
+            checked.add(path)
+            for wanted in MONSTER_ANIMATIONS:
+                check_animation_list(path, wanted, report)
+        elif key == "textureFile":
+            try:
+                decode_png(path)
+            except (ValueError, zlib.error, OSError) as e:
+                report.fail(where, "render textureFile %r does not decode: %s" % (name, e))
+    if not render.get("animationFile") and not render.get("textureFile"):
+        report.fail(where, "render names neither an animationFile nor a textureFile")
+
+
+def pace(m, x, y):
+    # The stretch of floor a monster standing in (x, y) walks, and what ends it
+    # on each side: "wall" (a block in its way), "drop" or "edge" (the map's).
+    ends = []
+    span = [x, x]
+    for step, side in ((-1, 0), (1, 1)):
+        c = x
+        while True:
+            n = c + step
+            if not 0 <= n < m.width:
+                ends.append("edge")
+                break
+            if m.solid(n, y):
+                ends.append("wall")
+                break
+            if not m.solid(n, y - 1):
+                ends.append("drop")
+                break
+            c = n
+        span[side] = c
+    return span, ends
+
+
+def check_monsters(name, black, white, content, records, report, checked):
+    # Every character but the hero is a monster standing on the floor it paces.
+    map_h = black.height * black.tile[1]
+    monsters = []
+    for m in (black, white):
+        for obj in m.groups.get("character", []):
+            who = name_of(obj)
+            if who == "hero":
+                continue
+            where = "%s: %s" % (m.where, who)
+            record = records.get("character_" + str(who))
+            if record is None:
+                report.fail(where, "the catalogue has no record character_%s" % who)
+                continue
+            check_monster_record(content, record, "catalogue character_%s" % who, report, checked)
+            size = (float(obj.get("width", 0)), float(obj.get("height", 0)))
+            if size != (float(record.get("width", 0)), float(record.get("height", 0))):
+                report.fail(where, "the object is %gx%g, its record %rx%r" % (size + (record.get("width"),
+                                                                                        record.get("height"))))
+            feet = map_h - (float(obj.get("y", 0)) + size[1])
+            check_standing(m, float(obj.get("x", 0)), size[0], feet, "the monster " + str(who), report)
+            cx, cy = int((float(obj.get("x", 0)) + size[0] / 2) // m.tile[0]), int(feet // m.tile[1])
+            if 0 <= cx < m.width and 1 <= cy < m.height and not m.solid(cx, cy) and m.solid(cx, cy - 1):
+                span, ends = pace(m, cx, cy)
+                if span[1] - span[0] < 1:
+                    report.fail(where, "has no floor to walk: (%d..%d, %d)" % (span[0], span[1], cy))
+                monsters.append({"world": m, "name": who, "cell": (cx, cy), "span": span, "ends": ends})
+    return monsters
+
+
+def check_flip_spot(name, black, white, x, y, report):
+    # She stands in black (x, y); her twin stands in white at the mirrored
+    # cell. The ground under her must be deeper than she is tall (two blocks),
+    # and the white world must have ground under the twin and room above it.
+    w, h = black.width, black.height
+    need = -(-int(HERO_SIZE[1]) // black.tile[1])
+    where = "%s: flip spot (%d, %d)" % (name, x, y)
+    ground = y >= need and all(black.solid(x, y - 1 - k) for k in range(need))
+    if black.solid(x, y) or not ground:
+        report.fail(where, "needs air with %d blocks of black ground under it" % need)
+    wx, wy = w - 1 - x, h - y  # the cell the twin stands in
+    room = 1 <= wy and wy + need <= h and not any(white.solid(wx, wy + k) for k in range(need))
+    if not room or not white.solid(wx, wy - 1):
+        report.fail(where, "the white world has no ground with room at the mirrored cell (%d, %d)" % (wx, wy))
+
+
+def route(m, x, y, stop_x):
+    # Walks right from (x, y) along the ground as far as she can go without
+    # flipping: a list of ("flat", length), ("up", blocks), ("down", blocks),
+    # ending with ("wall", column) or ("edge", column), or ("there", stop_x).
+    steps, flat = [], 0
+    while True:
+        if x == stop_x:
+            break
+        n = x + 1
+        if n >= m.width:
+            steps.append(("edge", x))
+            break
+        if m.solid(n, y):
+            rise = 0
+            while y + rise < m.height and m.solid(n, y + rise):
+                rise += 1
+            if rise > JUMP_BLOCKS or any(m.solid(n, y + rise + k) for k in range(2) if y + rise + k < m.height):
+                steps.append(("wall", n))
+                break
+            steps.append(("flat", flat))
+            steps.append(("up", rise))
+            flat, x, y = 0, n, y + rise
+            continue
+        if not m.solid(n, y - 1):
+            fall = 0
+            while y - fall - 1 >= 0 and not m.solid(n, y - fall - 1):
+                fall += 1
+            if y - fall - 1 < 0:
+                steps.append(("edge", n))
+                break
+            steps.append(("flat", flat))
+            steps.append(("down", fall))
+            flat, x, y = 0, n, y - fall
+            continue
+        flat += 1
+        x = n
+    steps.append(("flat", flat))
+    return [s for s in steps if s != ("flat", 0)], x, y
+
+
+def check_test_ground(name, black, monsters, flip_spots, report):
+    # From the hero, walking right: a flat run, a step of one up, a drop, a
+    # flip spot on the way, and the destination, with no monster on the way.
+    map_h = black.height * black.tile[1]
+    heroes = [o for o in black.groups.get("character", []) if name_of(o) == "hero"]
+    dests = [o for o in black.groups.get("trigger", []) if name_of(o) == "destination"]
+    if len(heroes) != 1 or len(dests) != 1:
+        return
+    hero, dest = heroes[0], dests[0]
+    hx = int((float(hero.get("x", 0)) + HERO_SIZE[0] / 2) // black.tile[0])
+    hy = int((map_h - float(hero.get("y", 0)) - HERO_SIZE[1]) // black.tile[1])
+    dx = int(float(dest.get("x", 0)) // black.tile[0])
+    steps, end_x, end_y = route(black, hx, hy, dx)
+    where = "%s: the way from the hero (%d, %d)" % (name, hx, hy)
+    kinds = [k for k, _ in steps]
+    if end_x != dx:
+        report.fail(where, "does not reach the destination's column %d: %r" % (dx, steps))
+        return
+    if not steps or steps[0][0] != "flat" or steps[0][1] < MIN_FLAT_RUN:
+        report.fail(where, "must start with a flat run of at least %d blocks: %r" % (MIN_FLAT_RUN, steps))
+    if ("up", 1) not in steps:
+        report.fail(where, "has no step one block up to jump onto: %r" % steps)
+    elif "down" not in kinds[kinds.index("up"):]:
+        report.fail(where, "has no ledge to fall off after the step up: %r" % steps)
+    if not any(hx < x <= dx for x, _ in flip_spots):
+        report.fail(where, "passes no flip spot")
+    for mon in monsters:
+        if mon["world"] is black and mon["span"][0] <= dx and mon["span"][1] >= hx and mon["cell"][1] in (hy, end_y):
+            report.fail(where, "crosses the floor of the monster %s" % mon["name"])
+    if not any(m["world"] is black and "wall" in m["ends"] for m in monsters):
+        report.fail(name, "needs a monster in the black world pacing a floor that ends at a wall")
+
+
+def drawn_flip_spots(name):
+    for section in level_maps.SECTIONS:
+        if section["name"] == name:
+            _, marks, _, _ = level_maps.parse_drawing(section["drawing"])
+            return level_maps.all_marks(marks, "^")
+    return []
+
+
 def main():
     content = os.path.normpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content"))
     report = Report()
+    records = character_records(content, report)
+    checked_lists = set()
     sections = {}
     for path in sorted(glob.glob(os.path.join(content, "map", "*.tmx"))):
         match = MAP_NAME.match(os.path.basename(path))
@@ -452,6 +671,13 @@ def main():
         black, white = MapFile(worlds["black"], content, report), MapFile(worlds["white"], content, report)
         if black.ok and white.ok:
             check_section(name, black, white, report)
+            if (black.width, black.height) == (white.width, white.height):
+                monsters = check_monsters(name, black, white, content, records, report, checked_lists)
+                spots = drawn_flip_spots(name)
+                for x, y in spots:
+                    check_flip_spot(name, black, white, x, y, report)
+                if name in TEST_GROUNDS:
+                    check_test_ground(name, black, monsters, spots, report)
 
     pngs = sorted(glob.glob(os.path.join(content, "res", "art", "**", "*.png"), recursive=True) +
                   glob.glob(os.path.join(content, "map", "**", "*.png"), recursive=True))
@@ -471,6 +697,11 @@ def main():
             report.fail(os.path.relpath(path), "missing")
         else:
             check_animation_list(path, "dust_" + kind, report)
+    hero_sheet = os.path.join(content, "animation", "hero2", "hero.plist")
+    if not os.path.isfile(hero_sheet):
+        report.fail(os.path.relpath(hero_sheet), "missing")
+    else:
+        check_sheet(hero_sheet, report, set())
 
     for line in report.problems:
         print("check_maps: " + line, file=sys.stderr)

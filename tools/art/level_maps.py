@@ -2,10 +2,13 @@
 # Writes the two maps of a level section from one drawing of the black world.
 # The white map is worked out, never drawn: its terrain is the black terrain's
 # complement turned half round, so the two can never drift apart.
+import json
 import os
 import sys
 
-MAP_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "map")
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+MAP_DIR = os.path.join(CONTENT, "map")
+CATALOGUE = os.path.join(CONTENT, "data", "data.json")
 TILE = 64
 
 # Tilesets, in gid order. The game finds an object's picture as the first
@@ -27,10 +30,14 @@ SINGLE_MARKS = {"p": TUFT, "s": STONE, "f": FLOWER, "t": SPROUT}
 HERO_SIZE = (40, 92)
 DESTINATION_SIZE = (64, 128)
 
-# Section 1-1-1, black world, upright; top line is the top row. '#' block,
+# Drawings are of the black world, upright; top line is the top row. '#' block,
 # '.' air, 'H' the cell the hero stands in, 'D' the destination's foot cell,
-# p/s/f/t a tuft, stone, flower or sprout, 'B' the lower-left cell of a bush
-# whose other three cells are 'b'. Every mark is an air cell.
+# 'M' the cell a monster stands in (the section names which monster), '^' a
+# spot she can flip from (no object: check_maps holds the map to it), p/s/f/t
+# a tuft, stone, flower or sprout, 'B' the lower-left cell of a bush whose
+# other three cells are 'b'. Every mark is an air cell.
+
+# Section 1-1-1:
 #   columns 1-7 start; 8 a notch one deep; 13-15 a step, 16-19 the ledge two
 #   up; 20-23 the step down; 24 a wall three high, passed only in the white
 #   world; 32 a gap two deep, left by flipping; 0 and 47 edge walls.
@@ -65,6 +72,47 @@ DRAWING_1_1_1 = [
 # each stands on the white ground of its column.
 WHITE_DECORATIONS_1_1_1 = [(4, TUFT), (11, STONE), (19, FLOWER), (29, "bush"), (38, SPROUT), (44, TUFT)]
 
+# Section 1-2-1, where flipping is open: a test ground for the hero's moves.
+#   columns 1-12 a flat start, the hero on column 3; 13-18 a ledge one block
+#   up; off its right end a drop of two onto the low ground (19-31), whose
+#   first three columns are a floor one block thin over a hollow (no flip
+#   there) and whose column 25 is the flip spot, three deep; 29 the
+#   destination; 32 a wall two high she cannot jump; 33-46 the crawler's pen,
+#   walled by column 32 and the edge wall 47, where it paces and turns.
+DRAWING_1_2_1 = [
+    "................................................",  # 23
+    "................................................",  # 22
+    "................................................",  # 21
+    "................................................",  # 20
+    "................................................",  # 19
+    "................................................",  # 18
+    "................................................",  # 17
+    "................................................",  # 16
+    "................................................",  # 15
+    "................................................",  # 14
+    "................................................",  # 13
+    "................................................",  # 12
+    "................................................",  # 11
+    "................................................",  # 10
+    "................................................",  # 9
+    "................................................",  # 8
+    "................................................",  # 7
+    "#..............................................#",  # 6
+    "#..............f...............................#",  # 5
+    "#..H..p...s..######.............#..............#",  # 4
+    "###################...t..^...D..#....s.....M.p.#",  # 3
+    "################################################",  # 2
+    "###################...##########################",  # 1
+    "###################...##########################",  # 0
+]
+
+WHITE_DECORATIONS_1_2_1 = [(4, TUFT), (9, "bush"), (20, STONE), (23, FLOWER), (33, SPROUT), (40, TUFT)]
+
+SECTIONS = [
+    {"name": "1_1_1", "drawing": DRAWING_1_1_1, "white": WHITE_DECORATIONS_1_1_1},
+    {"name": "1_2_1", "drawing": DRAWING_1_2_1, "white": WHITE_DECORATIONS_1_2_1, "monster": "crawler"},
+]
+
 
 class DrawingError(Exception):
     pass
@@ -83,7 +131,7 @@ def parse_drawing(lines):
             raise DrawingError("row %d is %d wide, not %d" % (r, len(line), width))
         row = []
         for x, ch in enumerate(line):
-            if ch not in "#.HDBb" + "".join(SINGLE_MARKS):
+            if ch not in "#.HDMB^b" + "".join(SINGLE_MARKS):
                 raise DrawingError("row %d column %d: unknown mark %r" % (r, x, ch))
             row.append(ch == "#")
             if ch not in "#.":
@@ -159,6 +207,20 @@ def decorations_by_column(solid, placements, width, height):
     return gids
 
 
+def all_marks(marks, ch):
+    return sorted(cell for cell, c in marks.items() if c == ch)
+
+
+def character_size(name):
+    # The map object's size overrides the record's, so it is taken from the record.
+    with open(CATALOGUE, encoding="utf-8") as f:
+        records = json.load(f).get("character", [])
+    for record in records:
+        if record.get("entityID") == "character_" + name:
+            return int(record.get("width", 0)), int(record.get("height", 0))
+    raise DrawingError("the catalogue has no record character_%s" % name)
+
+
 def one_mark(marks, ch):
     cells = [cell for cell, c in marks.items() if c == ch]
     if len(cells) != 1:
@@ -207,7 +269,8 @@ def tmx_text(width, height, terrain, decoration, characters, triggers, with_dest
     return "".join(out)
 
 
-def build_section(name, drawing, white_decorations):
+def build_section(section):
+    name, drawing, white_decorations = section["name"], section["drawing"], section["white"]
     black, marks, width, height = parse_drawing(drawing)
     white = white_of(black)
     map_height = height * TILE
@@ -226,15 +289,29 @@ def build_section(name, drawing, white_decorations):
     hero = ('  <object id="1" name="hero" x="%d" y="%d" width="%d" height="%d">\n'
             '   <properties>\n    <property name="name" value="hero"/>\n   </properties>\n  </object>\n'
             % (hero_x, hero_y, HERO_SIZE[0], HERO_SIZE[1]))
+    characters = [hero]
+    monster_cells = all_marks(marks, "M")
+    if monster_cells and not section.get("monster"):
+        raise DrawingError("section %s draws a monster but names none" % name)
+    for mx, my in monster_cells:
+        standing_cell(black, mx, my, "the monster")
+        size = character_size(section["monster"])
+        characters.append('  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d">\n'
+                          '   <properties>\n    <property name="name" value="%s"/>\n   </properties>\n'
+                          '  </object>\n'
+                          % (len(characters) + 1, section["monster"], mx * TILE + (TILE - size[0]) // 2,
+                             map_height - my * TILE - size[1], size[0], size[1], section["monster"]))
+    for fx, fy in all_marks(marks, "^"):
+        standing_cell(black, fx, fy, "the flip spot")
     # Tile objects are written by their bottom-left corner.
-    destination = ('  <object id="2" name="destination" gid="%d" x="%d" y="%d" width="%d" height="%d"/>\n'
-                   % (DESTINATION_FIRST, dx * TILE, map_height - dy * TILE,
+    destination = ('  <object id="%d" name="destination" gid="%d" x="%d" y="%d" width="%d" height="%d"/>\n'
+                   % (len(characters) + 1, DESTINATION_FIRST, dx * TILE, map_height - dy * TILE,
                       DESTINATION_SIZE[0], DESTINATION_SIZE[1]))
 
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),
-                          [hero], [destination], True)
+                          characters, [destination], True)
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), [], [], False)
     for world, text in (("black", black_text), ("white", white_text)):
@@ -246,7 +323,8 @@ def build_section(name, drawing, white_decorations):
 
 def main():
     try:
-        build_section("1_1_1", DRAWING_1_1_1, WHITE_DECORATIONS_1_1_1)
+        for section in SECTIONS:
+            build_section(section)
     except DrawingError as e:
         print("level_maps: " + str(e), file=sys.stderr)
         return 1

@@ -2,22 +2,9 @@
 # Draws the selection screen's pictures: one card per level, the light and
 # shadow behind the centred card, the placeholder card, the chapter titles in
 # English and French, the level dots and the small top-right icons.
-import os, struct, zlib
+import math, os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-
-def png(path, w, h, px):
-    raw = b"".join(b"\0" + bytes(px[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
-def canvas(w, h, c=(0, 0, 0, 0)):
-    return [w, h, bytearray(c * (w * h))]
+from raster import ROOT, canvas, png, save
 
 def rect(cv, x0, y0, x1, y1, c):
     w, h, px = cv
@@ -63,8 +50,6 @@ def text(cv, s, x, y, cell, c):
                     rect(cv, x + k * cell, y + r * cell, x + (k + 1) * cell, y + (r + 1) * cell, c)
         x += 6 * cell
 
-def save(cv, rel):
-    png(os.path.join(ROOT, rel), cv[0], cv[1], cv[2])
 
 CHAPTER_COLOURS = [(64, 92, 140), (120, 70, 110), (70, 120, 90), (150, 110, 60)]
 

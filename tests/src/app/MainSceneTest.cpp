@@ -126,6 +126,8 @@ TEST_F(MainSceneTest, TheCoverTimerLeavesWithoutInput)
 TEST_F(MainSceneTest, MissingPicturesAreLoggedAndTheScreenStillLeaves)
 {
     FileUtils::getInstance().setSearchPaths({std::string(PW_SOURCE_DIR) + "/tests/no-such-folder/"});
+    // An earlier screen may have registered the hero's armature already.
+    ArmatureDataManager::getInstance().clear();
     const LogLevel savedLevel = getLogLevel();
     setLogLevel(LogLevel::Info);
     testing::internal::CaptureStderr();

@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ScratchDir.h"
 #include "persistence/UserDataManager.h"
+#include "world/UnitLayer.h"
 #include "world/Universe.h"
 
 namespace pw::test {
@@ -36,6 +37,9 @@ protected:
         AudioManager::getInstance().reset();
         AppController::getInstance()->resetForTesting();
         Universe::getInstance()->resetForTesting();
+        // The universe on its own: map objects become plain units, whatever
+        // an earlier test installed.
+        UnitLayer::setUnitFactory(nullptr);
         DataManager::getInstance()->unload();
         DataManager::getInstance()->load(content + "data/data.json", false);
         UserDataManager::getInstance().init();

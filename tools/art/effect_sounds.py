@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+# Synthesises the hero's sound effects (jumping and landing on ground or on an
+# object, dying, winning) and encodes them to audio/ogg/NAME.ogg, the file the
+# catalogue's "effect" names lead to. Needs oggenc (Debian: vorbis-tools) to
+# author them; the game only plays the .ogg files.
+import math
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "audio", "ogg")
+RATE = 44100
+PEAK = 0.7  # about -3 dB: room for the mixer when several effects overlap
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def add(dest, src, at=0.0):
+    start = int(at * RATE)
+    if len(dest) < start + len(src):
+        dest.extend([0.0] * (start + len(src) - len(dest)))
+    for i, v in enumerate(src):
+        dest[start + i] += v
+    return dest
+
+
+def sweep(seconds, f0, f1, tau, attack=0.004, wave_shape="sine"):
+    # A tone gliding exponentially from f0 to f1 under an exponential decay.
+    out, phase = [], 0.0
+    n = int(seconds * RATE)
+    for i in range(n):
+        t = i / RATE
+        f = f0 * (f1 / f0) ** (t / seconds)
+        phase += 2 * math.pi * f / RATE
+        if wave_shape == "triangle":
+            v = 2.0 / math.pi * math.asin(math.sin(phase))
+        else:
+            v = math.sin(phase)
+        env = min(1.0, t / attack) * math.exp(-t / tau)
+        out.append(v * env)
+    return out
+
+
+def ring(seconds, partials):
+    # Damped resonances [(frequency, amplitude, decay seconds)]: knocks and bells.
+    out = []
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        out.append(sum(a * math.sin(2 * math.pi * f * t) * math.exp(-t / tau) for f, a, tau in partials) *
+                   min(1.0, t / 0.002))
+    return out
+
+
+def noise(seconds, tau, smooth, seed):
+    # Noise through a one-pole low-pass; smooth near 1 keeps only the rumble.
+    rng = random.Random(seed)
+    out, y = [], 0.0
+    for i in range(int(seconds * RATE)):
+        y = smooth * y + (1.0 - smooth) * rng.uniform(-1.0, 1.0)
+        out.append(y * math.exp(-i / RATE / tau))
+    peak = max(abs(v) for v in out) or 1.0
+    return [v / peak for v in out]
+
+
+def scaled(samples, k):
+    return [v * k for v in samples]
+
+
+def finish(samples):
+    # Normalise, then short fades so no effect starts or stops with a click.
+    peak = max(abs(v) for v in samples) or 1.0
+    out = [v / peak * PEAK for v in samples]
+    fade_in, fade_out = int(0.002 * RATE), int(0.012 * RATE)
+    for i in range(min(fade_in, len(out))):
+        out[i] *= i / fade_in
+    for i in range(min(fade_out, len(out))):
+        out[-1 - i] *= i / fade_out
+    return out
+
+
+def jump_ground():
+    # A light hop: a rising chirp over a scuff of earth.
+    s = sweep(0.16, 260, 620, 0.05)
+    add(s, scaled(noise(0.06, 0.015, 0.82, 1), 0.35))
+    return s
+
+
+def jump_object():
+    # The same hop off something hollow: the chirp and a short wooden tick.
+    s = sweep(0.15, 300, 700, 0.045)
+    add(s, ring(0.08, [(540, 0.6, 0.018), (1210, 0.3, 0.01)]))
+    return s
+
+
+def fall_ground():
+    # A soft thud into earth with a little dust.
+    s = sweep(0.22, 150, 55, 0.06)
+    add(s, scaled(noise(0.12, 0.03, 0.93, 2), 0.5))
+    return s
+
+
+def fall_object():
+    # Landing on a box: a hollow wooden clunk.
+    s = ring(0.2, [(210, 0.8, 0.05), (470, 0.45, 0.03), (890, 0.25, 0.016)])
+    add(s, scaled(noise(0.01, 0.003, 0.5, 3), 0.4))
+    return s
+
+
+def die():
+    # Three falling notes, the last one sinking and fading.
+    s = []
+    add(s, sweep(0.22, 659, 655, 0.25, 0.01, "triangle"), 0.0)
+    add(s, sweep(0.22, 523, 520, 0.25, 0.01, "triangle"), 0.18)
+    add(s, sweep(0.6, 392, 300, 0.3, 0.01, "triangle"), 0.36)
+    add(s, scaled(sweep(0.9, 131, 98, 0.4, 0.02), 0.35), 0.0)
+    return s
+
+
+def win():
+    # A rising bell arpeggio that rings out on the octave.
+    s = []
+    for k, f in enumerate((523.25, 659.25, 783.99, 1046.5)):
+        tau = 0.25 if k < 3 else 0.45
+        add(s, ring(1.0 - k * 0.12, [(f, 1.0, tau), (2 * f, 0.3, tau * 0.6), (3 * f, 0.12, tau * 0.4)]), k * 0.11)
+    return s
+
+
+EFFECTS = {
+    "jump_ground": jump_ground,
+    "jump_object": jump_object,
+    "fall_ground": fall_ground,
+    "fall_object": fall_object,
+    "die": die,
+    "win": win,
+}
+
+
+def write_wav(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767))) for v in samples))
+
+
+def main():
+    encoder = shutil.which("oggenc")
+    if not encoder:
+        print("effect_sounds: oggenc is missing (Debian package vorbis-tools)", file=sys.stderr)
+        return 1
+    os.makedirs(OUT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, make in EFFECTS.items():
+            samples = finish(make())
+            wav = os.path.join(scratch, name + ".wav")
+            write_wav(wav, samples)
+            target = os.path.join(OUT, name + ".ogg")
+            # A fixed stream serial keeps the files the same from run to run.
+            subprocess.run([encoder, "--quiet", "-q", "4", "--serial", "1", "-o", target, wav], check=True)
+            print("wrote %s (%.2f s)" % (os.path.normpath(target), len(samples) / RATE))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
