@@ -13,6 +13,7 @@
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
 #include "characters/StatusComp.h"
+#include "components/hazard/DangerousComp.h"
 #include "data/DataManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -196,9 +197,9 @@ bool Character::loadWithData(const GameDataPtr& data)
     if (_duskGenerator) addComp(_duskGenerator);
 
     if (_characterType == CharacterType::Monster) {
-        // Hook: the danger component of "isDangerous" (default true) is added
-        // here once puzzle hazards exist; "AILevel" is read and changes nothing.
-        (void)data->getBool("isDangerous", true);
+        // "isDangerous" (default true): touching the monster kills the hero.
+        // "AILevel" is read and changes nothing.
+        if (data->getBool("isDangerous", true)) addComp(DangerousComp::create());
         (void)data->getInt("AILevel", 0);
         // A goal-think arbitrating every 0.1 s with a wander goal first. The
         // wander goal turns on what the monitor sees ahead, so a monster

@@ -6,6 +6,7 @@
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
 #include "engine/base/Log.h"
+#include "world/Trigger.h"
 #include "world/World.h"
 
 namespace pw {
@@ -49,6 +50,11 @@ Unit* CharacterFactory::createCharacter(World* world, const GameDataPtr& data)
 Unit* CharacterFactory::createHero(World* world, const GameDataPtr& data)
 {
     return build(Hero::create(), world, data);
+}
+
+Unit* CharacterFactory::createTrigger(World* world, const GameDataPtr& data)
+{
+    return build(Trigger::create(), world, data);
 }
 
 void CharacterFactory::pairHeroes(Unit* first, Unit* second, const GameDataPtr& data)

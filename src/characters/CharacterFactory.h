@@ -1,6 +1,6 @@
 // The world's maker of characters: monsters as Character, heroes as Hero, the
-// two heroes of one map object paired across the worlds. Triggers keep the
-// default unit factory's behaviour until they have classes of their own.
+// two heroes of one map object paired across the worlds, and triggers as
+// Trigger.
 #pragma once
 
 #include "world/UnitLayer.h"
@@ -15,6 +15,8 @@ public:
 
     Unit* createCharacter(World* world, const GameDataPtr& data) override;
     Unit* createHero(World* world, const GameDataPtr& data) override;
+    // A Trigger built by the recipe of its name.
+    Unit* createTrigger(World* world, const GameDataPtr& data) override;
     // A share controller for both, a share component on each, then the map's
     // "isShowBlack" (default true) decides which one shows.
     void pairHeroes(Unit* first, Unit* second, const GameDataPtr& data) override;

@@ -11,8 +11,11 @@
 #include "characters/StatusComp.h"
 #include "data/LocalizationManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/Label.h"
 #include "framework/MessageId.h"
+#include "render/RenderComp.h"
 #include "world/Universe.h"
 
 namespace pw {
@@ -127,7 +130,15 @@ void Hero::runFinale(const std::string& animation)
     stopMove();
     setCanControl(false);
     freezeBody();
-    runLooped(animation, 1, -1, [] { AppController::getInstance()->completeGame(true); });
+    auto complete = [] { AppController::getInstance()->completeGame(true); };
+    RenderComp* renderer = getRenderer();
+    if (renderer && renderer->hasAnimation(getAnimationName(animation))) {
+        runLooped(animation, 1, -1, complete);
+    } else {
+        // Without the movement there is no end to wait for: the level still
+        // completes, on the next frame, outside this state change.
+        Director::getInstance()->getScheduler()->performNextFrame(complete);
+    }
     stopParticles();
 }
 

@@ -1,5 +1,6 @@
 #include "world/Boundary.h"
 
+#include "data/EntityType.h"
 #include "physics/RigidbodyComp.h"
 
 namespace pw {
@@ -27,7 +28,15 @@ void Boundary::onEntityCreate()
 {
     if (_anchor || !getPhysicsSystem()) return;
     _anchor = RigidbodyComp::create(b2_staticBody, Vec2{});
-    if (_anchor) addComp(_anchor);
+    if (!_anchor) return;
+    addComp(_anchor);
+    // The map's edges are walls: whatever walks off a side the terrain leaves
+    // open stops there instead of falling out of the world. They collide as
+    // blocks do.
+    _anchor->setMaskAndCategoryBitsForAll(generateDefaultMaskBits(EntityType::Block),
+                                          generateDefaultCategoryBits(EntityType::Block));
+    _anchor->createEdgeBox(getContentSize(), Vec2{}, 1.0f);
+    _anchor->setFrictionForAll(0.01f);
 }
 
 void Boundary::releaseAnchor()

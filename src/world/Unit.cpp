@@ -3,15 +3,21 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "physics/AABBComp.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidbodyComp.h"
 #include "render/ArmatureRenderComp.h"
+#include "render/DuskGenerator.h"
 #include "render/IndieAnimationCache.h"
 #include "render/ShaderManager.h"
 #include "render/SpriteRenderComp.h"
 #include "ui/NodeScale.h"
+#include "world/DetectorComp.h"
+#include "world/DetectorFilter.h"
 #include "world/GameTerrain.h"
 #include "world/MapParser.h"
+#include "world/TerrainQueryComp.h"
+#include "world/TriggerComponentSeams.h"
 #include "world/UnitLayer.h"
 #include "world/World.h"
 
@@ -252,6 +258,52 @@ RigidbodyComp* Unit::loadRigidbody(int bodyType)
     addComp(body);
     _rigidbody = body;
     return body;
+}
+
+b2Fixture* Unit::loadEdgeBody(Direction direction, const Vec2& sizeFactor)
+{
+    if (!_rigidbody) return nullptr;
+    const float width = _data ? _data->getFloat("width", 0.0f) : 0.0f;
+    const float height = _data ? _data->getFloat("height", 0.0f) : 0.0f;
+    const float halfAcross = width * sizeFactor.x * 0.5f;
+    const float halfUp = height * sizeFactor.y * 0.5f;
+    switch (direction) {
+    case Direction::Up:
+    case Direction::Down:
+        return _rigidbody->createEdge(Vec2{-halfAcross, 0.0f}, Vec2{halfAcross, 0.0f});
+    case Direction::Left:
+    case Direction::Right:
+        return _rigidbody->createEdge(Vec2{0.0f, -halfUp}, Vec2{0.0f, halfUp});
+    default:
+        return nullptr;
+    }
+}
+
+void Unit::loadAutoDisplay(int hide)
+{
+    if (!_model) return;
+    TriggerComponentSeams::makeComponent(hide != 0 ? "AutoHideComp" : "AutoShowComp", this, _data);
+}
+
+void Unit::loadPushable(int withContact)
+{
+    if (withContact == 1) {
+        if (_model) {
+            if (AABBComp* contact = AABBComp::create(_model, Size{})) addComp(contact);
+        }
+        if (TerrainQueryComp* query = TerrainQueryComp::create()) addComp(query);
+        if (DuskGenerator* dusk = DuskGenerator::create()) addComp(dusk);
+    }
+    TriggerComponentSeams::makeComponent("PushableComp", this, _data);
+}
+
+DetectorComp* Unit::loadDetectorWithDefaultFilter(bool exactHero)
+{
+    DetectorComp* detector = DetectorComp::create();
+    if (!detector) return nullptr;
+    detector->addFilter(DetectorFilter::createCharacterFilter(CharacterType::Hero, exactHero));
+    addComp(detector);
+    return detector;
 }
 
 void Unit::raise()

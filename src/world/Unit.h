@@ -15,12 +15,15 @@
 #include "engine/core/Node.h"
 #include "world/GameEntity.h"
 
+class b2Fixture;
+
 namespace pw {
 
 class RenderComp;
 class RigidbodyComp;
 class CompBase;
 class IndieAnimationCache;
+class DetectorComp;
 
 class Unit : public GameEntity, public Node {
 public:
@@ -97,6 +100,21 @@ public:
     // Entry `index` of the record's string array `name`; none when out of range.
     bool loadSpriteRenderWithIndex(const std::string& name, int index);
     RigidbodyComp* loadRigidbody(int bodyType);
+    // One edge fixture on the existing body along the side `direction` of the
+    // record's rectangle, its length scaled by `sizeFactor` (x for the top and
+    // bottom, y for the sides); the node's origin lies on that side. Null
+    // without a body or for a direction that is not right, up, left or down.
+    b2Fixture* loadEdgeBody(Direction direction, const Vec2& sizeFactor);
+    // With a model: an auto-hide component (`hide` non-zero) or an auto-show
+    // one (zero) for it. Both are later components: nothing until they exist.
+    void loadAutoDisplay(int hide);
+    // With 1 first a box-contact component on the model (no extension), a
+    // terrain query component and a dusk generator; then the pushable
+    // component (a later component: nothing until it exists).
+    void loadPushable(int withContact);
+    // A detector whose one filter accepts heroes (only the current one with
+    // `exactHero`).
+    DetectorComp* loadDetectorWithDefaultFilter(bool exactHero);
 
     // Makes the unit's node a child of its world's unit layer / front layer.
     void raise();

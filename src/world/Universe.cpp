@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "audio/AudioManager.h"
+#include "components/switch/SwitchSystem.h"
 #include "data/ChapterLevelManager.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
@@ -134,7 +135,7 @@ void Universe::initialize(Scene* scene, GameMode mode)
     _transforming = true;
     SceneFade::fadeIn(scene, kFadeInDuration, [this] { finishTransition(); });
 
-    // The switch system joins here with the switches.
+    _switchSystem = SwitchSystem::create();
     _skillSystem = SkillSystem::create();
 
     for (WorldType type : {WorldType::Black, WorldType::White}) {
@@ -252,6 +253,9 @@ void Universe::finalize()
     _isInit = false;
     if (_skillSystem) _skillSystem->release();
     _skillSystem = nullptr;
+    // Switches leaving with their worlds below find no registry and skip it.
+    delete _switchSystem;
+    _switchSystem = nullptr;
     unload();
     _isLoaded = false;
     for (WorldType type : {WorldType::Black, WorldType::White}) {

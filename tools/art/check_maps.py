@@ -2,7 +2,8 @@
 # Checks the level content before it reaches the game: both maps of every
 # section (sizes, the complement rule cell by cell, hero and destination, the
 # monsters and their records, the flip spots of the drawings, the tilesets and
-# decorations), the moves a test ground must offer, that every PNG under the
+# decorations, the puzzle objects against their records), the moves a test
+# ground must offer and what the object sections promise, that every PNG under the
 # level folders decodes, and that the property lists read the way the
 # engine's strict reader wants. Exits 1 after listing every problem.
 #   check_maps.py [content folder]
@@ -16,6 +17,7 @@ import sys
 import xml.etree.ElementTree as ET
 import zlib
 
+import check_objects
 import level_maps  # the drawings say where the flip spots are meant to be
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -299,7 +301,7 @@ class MapFile:
             for tile in ts.findall("tile"):
                 for p in tile.iter("property"):
                     props.setdefault(int(tile.get("id")), {})[p.get("name")] = p.get("value")
-            self.tilesets.append({"name": ts.get("name"), "first": int(ts.get("firstgid")),
+            self.tilesets.append({"name": ts.get("name"), "first": int(ts.get("firstgid")), "image": resolved,
                                   "count": int(ts.get("tilecount", 0)), "columns": int(ts.get("columns", 0)),
                                   "tile": (int(ts.get("tilewidth")), int(ts.get("tileheight"))),
                                   "props": props})
@@ -657,6 +659,7 @@ def main():
     report = Report()
     records = character_records(content, report)
     checked_lists = set()
+    used_triggers = set()
     sections = {}
     for path in sorted(glob.glob(os.path.join(content, "map", "*.tmx"))):
         match = MAP_NAME.match(os.path.basename(path))
@@ -678,6 +681,9 @@ def main():
                     check_flip_spot(name, black, white, x, y, report)
                 if name in TEST_GROUNDS:
                     check_test_ground(name, black, monsters, spots, report)
+                check_objects.check_sections(name, black, white, content, sys.modules[__name__], report,
+                                             used_triggers)
+    check_objects.check_used_records(content, sys.modules[__name__], report, used_triggers)
 
     pngs = sorted(glob.glob(os.path.join(content, "res", "art", "**", "*.png"), recursive=True) +
                   glob.glob(os.path.join(content, "map", "**", "*.png"), recursive=True))

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Synthesises the hero's sound effects (jumping and landing on ground or on an
-# object, dying, winning) and encodes them to audio/ogg/NAME.ogg, the file the
+# object, dying, winning) and the puzzle objects' (taking a piece, touching a
+# gravity token) and encodes them to audio/ogg/NAME.ogg, the file the
 # catalogue's "effect" names lead to. Needs oggenc (Debian: vorbis-tools) to
 # author them; the game only plays the .ogg files.
 import math
@@ -132,6 +133,24 @@ def win():
     return s
 
 
+def piece():
+    # Taking a piece: two quick high bell notes a fifth apart with a sparkle.
+    s = []
+    add(s, ring(0.5, [(1318.5, 1.0, 0.12), (2637.0, 0.25, 0.06)]), 0.0)
+    add(s, ring(0.7, [(1975.5, 1.0, 0.2), (3951.0, 0.2, 0.08)]), 0.08)
+    add(s, scaled(noise(0.25, 0.06, 0.2, 4), 0.08), 0.05)
+    return s
+
+
+def gravity_switch():
+    # The world's pull turning over: a hollow tone sweeping up an octave and a half
+    # under a soft rush of air.
+    s = sweep(0.55, 180, 520, 0.3, 0.03, "triangle")
+    add(s, scaled(noise(0.5, 0.2, 0.96, 5), 0.45))
+    add(s, scaled(ring(0.4, [(1040, 0.6, 0.12)]), 0.4), 0.3)
+    return s
+
+
 EFFECTS = {
     "jump_ground": jump_ground,
     "jump_object": jump_object,
@@ -139,6 +158,8 @@ EFFECTS = {
     "fall_object": fall_object,
     "die": die,
     "win": win,
+    "piece": piece,
+    "gravity_switch": gravity_switch,
 }
 
 

@@ -18,7 +18,7 @@ TERRAIN_TILES = 2       # map/tiles/terrain.png, 128 x 64: dark, light
 DECORATION_COLUMNS = 8  # map/tiles/decoration.png, 512 x 128
 DECORATION_ROWS = 2
 DECORATION_FIRST = 1 + TERRAIN_TILES
-DESTINATION_FIRST = DECORATION_FIRST + DECORATION_COLUMNS * DECORATION_ROWS
+OBJECTS_FIRST = DECORATION_FIRST + DECORATION_COLUMNS * DECORATION_ROWS
 
 # Decoration tile ids (see world_art.py); the bush is 2 x 2 with its
 # lower-left tile at id 12 and the "size" property on that tile.
@@ -28,10 +28,33 @@ BUSH = [(0, 0, 12), (1, 0, 13), (0, 1, 4), (1, 1, 5)]  # (dx, dy up, tile id)
 SINGLE_MARKS = {"p": TUFT, "s": STONE, "f": FLOWER, "t": SPROUT}
 
 HERO_SIZE = (40, 92)
-DESTINATION_SIZE = (64, 128)
+
+# The puzzle objects a drawing can place, by mark: the trigger name, the
+# picture (under res/, the same one the catalogue record shows, so the editor
+# and the game agree), its size, the properties written on the object (they
+# override the record's keys; booleans are 1/0) and whether it stands on the
+# ground or hangs in the air. Tile objects take their picture's size.
+OBJECTS = {
+    "D": {"name": "destination", "picture": "art/trigger/destination.png", "size": (64, 128), "props": [],
+          "place": "ground"},
+    "X": {"name": "stab", "picture": "art/trigger/stab.png", "size": (64, 64), "props": [], "place": "ground"},
+    "S": {"name": "common_switch", "picture": "art/trigger/switch.png", "size": (64, 32),
+          "props": [("switchType", "int", "2"), ("switchID", "int", "1")], "place": "ground"},
+    "T": {"name": "gravity_switch", "picture": "art/trigger/gravity_switch.png", "size": (64, 64), "props": [],
+          "place": "air"},
+    "F": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "1")],
+          "place": "ground"},
+    "P": {"name": "item", "picture": "art/item/piece.png", "size": (48, 48),
+          "props": [("ItemType", "int", "7"), ("pieces", "int", "1")], "place": "ground"},
+}
+# The order their tilesets take in a map, when used.
+OBJECT_ORDER = "DXSTFP"
 
 # Drawings are of the black world, upright; top line is the top row. '#' block,
 # '.' air, 'H' the cell the hero stands in, 'D' the destination's foot cell,
+# 'X' spikes, 'S' a hold switch (a floor lever held down while stood on), 'F'
+# a flip item, 'P' a piece (each in the cell it stands in), 'T' a gravity
+# token (the air cell it hangs in),
 # 'M' the cell a monster stands in (the section names which monster), '^' a
 # spot she can flip from (no object: check_maps holds the map to it), p/s/f/t
 # a tuft, stone, flower or sprout, 'B' the lower-left cell of a bush whose
@@ -40,7 +63,11 @@ DESTINATION_SIZE = (64, 128)
 # Section 1-1-1:
 #   columns 1-7 start; 8 a notch one deep; 13-15 a step, 16-19 the ledge two
 #   up; 20-23 the step down; 24 a wall three high, passed only in the white
-#   world; 32 a gap two deep, left by flipping; 0 and 47 edge walls.
+#   world: the flip item on 22 opens the flip, and 23 is a spot to flip from;
+#   32 a gap two deep, left by flipping; 0 and 47 edge walls.
+# A replay: right from frame 40, a jump (a down, up two frames later) at 120,
+# 200 and 272; the flip item is gone by frame 408, she stands against the
+# wall on 23 by 440, and b at 450 flips (b before the item does nothing).
 DRAWING_1_1_1 = [
     "................................................",  # 23
     "................................................",  # 22
@@ -61,7 +88,7 @@ DRAWING_1_1_1 = [
     "................................................",  # 7
     "#................f......#......................#",  # 6
     "#.............t.####....#...bb........t........#",  # 5
-    "#..H..p...s..#######.p..#...Bb.....s.##..f..D..#",  # 4
+    "#..H..p...s..#######.pF^#...Bb.....s.##..f..D..#",  # 4
     "########.#######################.###############",  # 3
     "################################.###############",  # 2
     "################################################",  # 1
@@ -108,9 +135,87 @@ DRAWING_1_2_1 = [
 
 WHITE_DECORATIONS_1_2_1 = [(4, TUFT), (9, "bush"), (20, STONE), (23, FLOWER), (33, SPROUT), (40, TUFT)]
 
+# Section 1-3-1, the hazards: walking right the hero takes a piece on 6 and
+# dies on the spikes on 8 (spikes on flat ground cannot be jumped: in the air
+# she moves at 150 points/s, too little to clear them, and their white copy
+# blocks the mirrored place); the destination is behind her, on 1.
+# A replay holding right from frame 40: the piece is gone by frame 87, she is
+# dead (state 7) at 120; holding left instead wins (state 8) at 67.
+DRAWING_1_3_1 = [
+    "................................................",  # 23
+    "................................................",  # 22
+    "................................................",  # 21
+    "................................................",  # 20
+    "................................................",  # 19
+    "................................................",  # 18
+    "................................................",  # 17
+    "................................................",  # 16
+    "................................................",  # 15
+    "................................................",  # 14
+    "................................................",  # 13
+    "................................................",  # 12
+    "................................................",  # 11
+    "................................................",  # 10
+    "................................................",  # 9
+    "................................................",  # 8
+    "................................................",  # 7
+    "#..............................................#",  # 6
+    "#...................bb.........................#",  # 5
+    "#D.H..P.X..p....s...Bb.....f.......t.....p.....#",  # 4
+    "################################################",  # 3
+    "################################################",  # 2
+    "################################################",  # 1
+    "################################################",  # 0
+]
+
+# The spikes' white copy takes the white block at the mirrored cell (39, 19):
+# no white decoration stands on that column or next to it.
+WHITE_DECORATIONS_1_3_1 = [(4, TUFT), (12, "bush"), (21, STONE), (27, FLOWER), (33, SPROUT), (44, TUFT)]
+
+# Section 1-4-1, the switches: a hold switch on 7 she walks over; from 11 on a
+# roof four blocks up (row 7), and under it on 14 a gravity token two blocks
+# above the floor, out of reach walking and in reach of a jump; turned up, she
+# lands on the roof, which runs to the edge wall, so the destination on 44 is
+# reached walking on either side.
+# A replay holding right from frame 40: on the switch from frame 102 to 128,
+# under the token at 227, in the destination (state 8) at 734; a jump at 222
+# takes the token and puts her on the roof by 234, and she still wins at 740.
+DRAWING_1_4_1 = [
+    "................................................",  # 23
+    "................................................",  # 22
+    "................................................",  # 21
+    "................................................",  # 20
+    "................................................",  # 19
+    "................................................",  # 18
+    "................................................",  # 17
+    "................................................",  # 16
+    "................................................",  # 15
+    "................................................",  # 14
+    "................................................",  # 13
+    "................................................",  # 12
+    "................................................",  # 11
+    "................................................",  # 10
+    "................................................",  # 9
+    "................................................",  # 8
+    "...........#####################################",  # 7
+    "#.............T................................#",  # 6
+    "#.........................bb...................#",  # 5
+    "#..H.p.S.....s.....f......Bb.....t.......p.D...#",  # 4
+    "################################################",  # 3
+    "################################################",  # 2
+    "################################################",  # 1
+    "################################################",  # 0
+]
+
+# White columns 0-36 have the roof's complement, a tunnel on white row 16, as
+# their lowest floor; 37-46 stand on the white ground (row 20).
+WHITE_DECORATIONS_1_4_1 = [(8, STONE), (22, TUFT), (39, TUFT), (42, "bush"), (45, STONE)]
+
 SECTIONS = [
     {"name": "1_1_1", "drawing": DRAWING_1_1_1, "white": WHITE_DECORATIONS_1_1_1},
     {"name": "1_2_1", "drawing": DRAWING_1_2_1, "white": WHITE_DECORATIONS_1_2_1, "monster": "crawler"},
+    {"name": "1_3_1", "drawing": DRAWING_1_3_1, "white": WHITE_DECORATIONS_1_3_1},
+    {"name": "1_4_1", "drawing": DRAWING_1_4_1, "white": WHITE_DECORATIONS_1_4_1},
 ]
 
 
@@ -131,7 +236,7 @@ def parse_drawing(lines):
             raise DrawingError("row %d is %d wide, not %d" % (r, len(line), width))
         row = []
         for x, ch in enumerate(line):
-            if ch not in "#.HDMB^b" + "".join(SINGLE_MARKS):
+            if ch not in "#.HMB^b" + "".join(SINGLE_MARKS) + "".join(OBJECTS):
                 raise DrawingError("row %d column %d: unknown mark %r" % (r, x, ch))
             row.append(ch == "#")
             if ch not in "#.":
@@ -233,7 +338,7 @@ def csv_rows(gids):
     return ",\n".join(lines) + "\n"
 
 
-def tmx_text(width, height, terrain, decoration, characters, triggers, with_destination):
+def tmx_text(width, height, terrain, decoration, characters, triggers, object_tilesets):
     out = ['<?xml version="1.0" encoding="UTF-8"?>\n']
     next_object = 1 + len(characters) + len(triggers)
     out.append('<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
@@ -248,10 +353,10 @@ def tmx_text(width, height, terrain, decoration, characters, triggers, with_dest
                   TILE * DECORATION_COLUMNS, TILE * DECORATION_ROWS))
     out.append('  <tile id="%d">\n   <properties>\n    <property name="size" value="{2,2}"/>\n'
                '   </properties>\n  </tile>\n </tileset>\n' % BUSH_LOWER_LEFT)
-    if with_destination:
-        out.append(' <tileset firstgid="%d" name="destination" tilewidth="%d" tileheight="%d" tilecount="1" '
-                   'columns="1">\n  <image source="tiles/destination.png" width="%d" height="%d"/>\n </tileset>\n'
-                   % ((DESTINATION_FIRST,) + DESTINATION_SIZE + DESTINATION_SIZE))
+    for first, name, picture, (w, h) in object_tilesets:
+        out.append(' <tileset firstgid="%d" name="%s" tilewidth="%d" tileheight="%d" tilecount="1" '
+                   'columns="1">\n  <image source="../res/%s" width="%d" height="%d"/>\n </tileset>\n'
+                   % (first, name, w, h, picture, w, h))
     for layer_id, name, gids in ((1, "terrain", terrain), (2, "decoration", decoration)):
         out.append(' <layer id="%d" name="%s" width="%d" height="%d">\n  <data encoding="csv">\n'
                    % (layer_id, name, width, height))
@@ -269,6 +374,37 @@ def tmx_text(width, height, terrain, decoration, characters, triggers, with_dest
     return "".join(out)
 
 
+def trigger_objects(solid, marks, map_height, first_id):
+    # The drawn puzzle objects as tile objects, each kind with its own
+    # one-tile tileset after the decoration's; returns the objects and tilesets.
+    used = [ch for ch in OBJECT_ORDER if all_marks(marks, ch)]
+    gids = {ch: OBJECTS_FIRST + k for k, ch in enumerate(used)}
+    tilesets = [(gids[ch], os.path.splitext(os.path.basename(OBJECTS[ch]["picture"]))[0], OBJECTS[ch]["picture"],
+                 OBJECTS[ch]["size"]) for ch in used]
+    objects = []
+    for ch in used:
+        kind = OBJECTS[ch]
+        w, h = kind["size"]
+        for x, y in all_marks(marks, ch):
+            what = "%s %r" % (kind["name"], ch)
+            if kind["place"] == "ground":
+                standing_cell(solid, x, y, what)
+            elif is_solid(solid, x, y):
+                raise DrawingError("%s at (%d, %d) hangs inside a block" % (what, x, y))
+            for k in range(-(-h // TILE)):
+                if is_solid(solid, x, y + k):
+                    raise DrawingError("%s at (%d, %d) has no room above it" % (what, x, y))
+            props = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in kind["props"])
+            if props:
+                props = "   <properties>\n%s   </properties>\n" % props
+            # Tile objects are written by their bottom-left corner, centred in their cell.
+            head = ('  <object id="%d" name="%s" gid="%d" x="%d" y="%d" width="%d" height="%d"'
+                    % (first_id + len(objects), kind["name"], gids[ch], x * TILE + (TILE - w) // 2,
+                       map_height - y * TILE, w, h))
+            objects.append(head + (">\n%s  </object>\n" % props if props else "/>\n"))
+    return objects, tilesets
+
+
 def build_section(section):
     name, drawing, white_decorations = section["name"], section["drawing"], section["white"]
     black, marks, width, height = parse_drawing(drawing)
@@ -277,12 +413,8 @@ def build_section(section):
 
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
-    dx, dy = one_mark(marks, "D")
-    standing_cell(black, dx, dy, "the destination")
-    for k in range(DESTINATION_SIZE[1] // TILE):
-        if is_solid(black, dx, dy + k):
-            raise DrawingError("the destination at (%d, %d) has no room above it" % (dx, dy))
-
+    if len(all_marks(marks, "D")) != 1:
+        raise DrawingError("the drawing needs exactly one 'D', it has %d" % len(all_marks(marks, "D")))
     # Rectangles are written by their top-left corner, y down from the map's top.
     hero_x = hx * TILE + (TILE - HERO_SIZE[0]) // 2
     hero_y = map_height - hy * TILE - HERO_SIZE[1]
@@ -303,17 +435,13 @@ def build_section(section):
                              map_height - my * TILE - size[1], size[0], size[1], section["monster"]))
     for fx, fy in all_marks(marks, "^"):
         standing_cell(black, fx, fy, "the flip spot")
-    # Tile objects are written by their bottom-left corner.
-    destination = ('  <object id="%d" name="destination" gid="%d" x="%d" y="%d" width="%d" height="%d"/>\n'
-                   % (len(characters) + 1, DESTINATION_FIRST, dx * TILE, map_height - dy * TILE,
-                      DESTINATION_SIZE[0], DESTINATION_SIZE[1]))
-
+    triggers, object_tilesets = trigger_objects(black, marks, map_height, len(characters) + 1)
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),
-                          characters, [destination], True)
+                          characters, triggers, object_tilesets)
     white_text = tmx_text(width, height, white_gids,
-                          decorations_by_column(white, white_decorations, width, height), [], [], False)
+                          decorations_by_column(white, white_decorations, width, height), [], [], [])
     for world, text in (("black", black_text), ("white", white_text)):
         path = os.path.join(MAP_DIR, "%s_%s.tmx" % (name, world))
         with open(path, "w", encoding="utf-8", newline="\n") as f:

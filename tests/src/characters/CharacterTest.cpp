@@ -79,6 +79,21 @@ TEST_F(CharacterTest, WalkingOffALedgeFallsInJumpWithoutTheJumpSound)
     press(Direction::Right, false);
 }
 
+TEST_F(CharacterTest, TheMapsEdgeIsAWallWhereTheTerrainLeavesItOpen)
+{
+    // Open ground up to the right edge of a 768-point map.
+    buildWorlds({"............", "............", "............", "............", "............", "############"},
+                kEmpty);
+    Hero* hero = makeHero(black, Vec2{600, 64});
+    ASSERT_NE(hero, nullptr);
+    press(Direction::Right, true);
+    frames(120);
+    press(Direction::Right, false);
+    EXPECT_LE(hero->getPosition().x, 768.0f);
+    EXPECT_GT(hero->getPosition().x, 700.0f);
+    EXPECT_NEAR(hero->getPosition().y, 64.0f, 2.0f); // still on the ground, not fallen out
+}
+
 TEST_F(CharacterTest, StoppingAtAWallLooksUpOnceThenIdles)
 {
     struct Case {

@@ -18,19 +18,21 @@ namespace {
 
 // 12 x 6 cells of 64: the black ground is the bottom row, the white world the
 // other five (each world's ground is the other's air).
+// Ground two blocks deep under her, so that her twin has two blocks of
+// headroom under the map's top edge in the white world.
 const std::vector<std::string> kBlackRows = {
-    "............", "............", "............", "............", "............", "############",
+    "............", "............", "............", "............", "############", "############",
 };
 const std::vector<std::string> kWhiteRows = {
-    "............", "############", "############", "############", "############", "############",
+    "............", "............", "############", "############", "############", "############",
 };
 
 class ShareControllerTest : public CharacterWorldTest {
 protected:
-    // The hero object stands at (200, 64) of its map.
+    // The hero object stands at (200, 128) of its map.
     void makePair(World* world, bool showBlack)
     {
-        VariantMap object = heroObject(Vec2{200, 64});
+        VariantMap object = heroObject(Vec2{200, 128});
         object["isShowBlack"] = VariantValue(showBlack ? 1 : 0);
         Unit* one = nullptr;
         Unit* two = nullptr;
@@ -107,7 +109,7 @@ TEST_F(ShareControllerTest, AFlipShowsTheOtherTwinMirroredAndPinsTheOneLeft)
     frames(10);
     Character* blackTwin = pair->getBlackEntity();
     Character* whiteTwin = pair->getWhiteEntity();
-    expectNear(blackTwin->getPosition(), Vec2{200, 64}, 1.0f);
+    expectNear(blackTwin->getPosition(), Vec2{200, 128}, 1.0f);
     blackTwin->setFacing(Direction::Right);
     const Vec2 from = blackTwin->getPosition();
 
@@ -125,7 +127,7 @@ TEST_F(ShareControllerTest, AFlipShowsTheOtherTwinMirroredAndPinsTheOneLeft)
     EXPECT_FALSE(pair->getIsPinned());
     frames(45);
     EXPECT_FLOAT_EQ(whiteTwin->getScaleY(), 1.0f);
-    expectNear(whiteTwin->getPosition(), Vec2{568, 320}, 2.0f); // on the white ground
+    expectNear(whiteTwin->getPosition(), Vec2{568, 256}, 2.0f); // on the white ground
     expectHidden(pair, blackTwin);
     frames(30);
     expectHidden(pair, blackTwin);

@@ -1,0 +1,51 @@
+# A level can be won and lost: a replay that walks the hero into the
+# destination of section 1-2-1 ends "complete"; one that walks her into the
+# stab of section 1-3-1 ends "dead". Both runs end with the level, long before
+# 600 frames after their last key would. In section 1-1-1 the flip is locked
+# until she picks up the flip item: a flip key before it does nothing, one
+# after it turns the worlds.
+# Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckOutcomes.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect_outcome name replay outcome)
+  file(WRITE ${WORK}/${name}.txt "${replay}")
+  execute_process(COMMAND ${GAME} --headless --replay ${WORK}/${name}.txt --result ${WORK}/${name}.json
+                          --data-dir ${WORK}/data-${name}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${name}: exit ${rc}: ${err}")
+  endif()
+  file(READ ${WORK}/${name}.json result)
+  string(JSON got GET "${result}" outcome)
+  if(NOT got STREQUAL outcome)
+    message(FATAL_ERROR "${name}: outcome ${got}, expected ${outcome}: ${result}")
+  endif()
+endfunction()
+
+# Right from frame 40, a jump onto the ledge at 215, and on to the destination.
+expect_outcome(destination "palewayfare-replay 1\nlevel 1_2_1\n40 right down\n215 a down\n217 a up\n" complete)
+# Right from frame 40 into the stab on the flat ground.
+expect_outcome(stab "palewayfare-replay 1\nlevel 1_3_1\n40 right down\n" dead)
+
+# Right from frame 40, jumps up the steps, the flip key at 250 (before the item,
+# refused) and at 450 (after it, at the wall).
+file(WRITE ${WORK}/item.txt "palewayfare-replay 1\nlevel 1_1_1\n40 right down\n120 a down\n122 a up\n200 a down\n202 a up\n250 b down\n252 b up\n272 a down\n274 a up\n450 b down\n452 b up\n")
+foreach(frames 420 520)
+  execute_process(COMMAND ${GAME} --headless --replay ${WORK}/item.txt --frames ${frames} --data-dir ${WORK}/data-item-${frames}
+                          --dump-state ${WORK}/item-${frames}.json
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "flip item run: exit ${rc}: ${err}")
+  endif()
+  file(READ ${WORK}/item-${frames}.json dump)
+  string(JSON flips${frames} GET "${dump}" flipCount)
+endforeach()
+if(NOT flips420 EQUAL 0 OR NOT flips520 EQUAL 1)
+  message(FATAL_ERROR "flips ${flips420} before the item's flip key and ${flips520} after it, expected 0 and 1")
+endif()
+
+# The whole of section 1-1-1: up the steps, the flip item, flip at the wall,
+# over the white world's pit, flip back, over the gap and the step, into the
+# destination. Finishing it opens level 1-2, the test section, from the title.
+expect_outcome(first "palewayfare-replay 1\nlevel 1_1_1\n40 right down\n120 a down\n122 a up\n200 a down\n202 a up\n272 a down\n274 a up\n450 b down\n452 b up\n540 right up\n560 left down\n572 a down\n574 a up\n628 left up\n660 b down\n662 b up\n740 right down\n835 a down\n837 a up\n965 a down\n967 a up\n" complete)

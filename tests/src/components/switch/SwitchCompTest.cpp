@@ -1,0 +1,231 @@
+// The switch state from arrivals and departures: toggle, hold and the other
+// types, the enable flag, the one announcement per change, and what each kind
+// of switch does with its picture.
+#include "components/switch/SwitchComp.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "components/switch/CommonSwitchComp.h"
+#include "components/switch/DeformerSwitchComp.h"
+#include "components/switch/KeySwitchComp.h"
+#include "components/switch/LightEffectData.h"
+#include "components/switch/SwitchSystem.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "src/components/switch/SwitchTestSupport.h"
+#include "world/WorldMessages.h"
+
+namespace pw::test {
+namespace {
+
+using State = SwitchComp::State;
+constexpr State On = State::On;
+constexpr State Off = State::Off;
+
+class SwitchCompTest : public SwitchFixture {};
+
+// One step: who arrives (true) or leaves, and the state after it.
+struct Step {
+    char who; // 'h' hero, 'c' clone, 'b' box
+    bool arrives;
+    State after;
+};
+
+struct Visit {
+    const char* name;
+    int switchType;
+    std::vector<Step> steps;
+    std::size_t announcements;
+};
+
+TEST_F(SwitchCompTest, ArrivalsAndDeparturesDriveTheStateOncePerChange)
+{
+    const std::vector<Visit> cases = {
+        // Once per visit however many stand on it; the next visit turns it back.
+        {"toggle",
+         SwitchComp::kTypeToggle,
+         {{'h', true, On}, {'c', true, On}, {'h', false, On}, {'c', false, On}, {'c', true, Off}, {'c', false, Off}},
+         2},
+        // On while anyone (hero, clone or box) stands on it.
+        {"hold",
+         SwitchComp::kTypeHold,
+         {{'h', true, On}, {'b', true, On}, {'h', false, On}, {'c', true, On}, {'b', false, On}, {'c', false, Off}},
+         2},
+        // Any other type switches on and stays.
+        {"other", 0, {{'b', true, On}, {'b', false, On}, {'h', true, On}, {'h', false, On}}, 1},
+    };
+    for (const Visit& visit : cases) {
+        SCOPED_TRACE(visit.name);
+        changes.clear();
+        Unit* unit = makeUnit(EntityType::Trigger);
+        auto* comp = SwitchComp::create(record(4, visit.switchType));
+        unit->addComp(comp);
+        Unit* hero = makeHero();
+        Unit* clone = makeHero();
+        Unit* box = makeUnit(EntityType::Trigger);
+        for (const Step& step : visit.steps) {
+            Unit* who = step.who == 'h' ? hero : step.who == 'c' ? clone : box;
+            step.arrives ? arrive(unit, who) : leave(unit, who);
+            EXPECT_EQ(comp->getSwitchState(), step.after) << step.who << (step.arrives ? " arrives" : " leaves");
+        }
+        ASSERT_EQ(changes.size(), visit.announcements);
+        for (const Change& change : changes) {
+            EXPECT_EQ(change.source, comp);
+            EXPECT_EQ(change.switchID, 4);
+        }
+        EXPECT_EQ(comp->getOccupantCount(), 0);
+    }
+}
+
+TEST_F(SwitchCompTest, RepeatedReportsOfOneEntityCountOnce)
+{
+    Unit* unit = makeUnit(EntityType::Trigger);
+    auto* comp = SwitchComp::create(record(1, SwitchComp::kTypeHold));
+    unit->addComp(comp);
+    Unit* hero = makeHero();
+    arrive(unit, hero);
+    arrive(unit, hero);
+    leave(unit, makeHero()); // never inside
+    EXPECT_EQ(comp->getSwitchState(), On);
+    leave(unit, hero);
+    EXPECT_EQ(comp->getSwitchState(), Off);
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(SwitchCompTest, DisabledSwitchIgnoresArrivalsButAPlateStillLetsGo)
+{
+    Unit* lever = makeUnit(EntityType::Trigger);
+    auto* toggle = SwitchComp::create(record(2, SwitchComp::kTypeToggle));
+    lever->addComp(toggle);
+    toggle->setSwitchEnable(false);
+    Unit* hero = makeHero();
+    arrive(lever, hero);
+    EXPECT_EQ(toggle->getSwitchState(), Off);
+
+    Unit* plate = makeUnit(EntityType::Trigger);
+    auto* hold = SwitchComp::create(record(3, SwitchComp::kTypeHold));
+    plate->addComp(hold);
+    arrive(plate, hero);
+    ASSERT_EQ(hold->getSwitchState(), On);
+    hold->setSwitchEnable(false);
+    leave(plate, hero);
+    EXPECT_EQ(hold->getSwitchState(), Off);
+    arrive(plate, hero);
+    EXPECT_EQ(hold->getSwitchState(), Off);
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(SwitchCompTest, MissingKeysReadAsDefaultsAndSameStateIsNotAnnounced)
+{
+    Unit* unit = makeUnit(EntityType::Trigger);
+    auto* comp = SwitchComp::create(GameData::create());
+    unit->addComp(comp);
+    EXPECT_EQ(comp->getSwitchID(), -1);
+    EXPECT_EQ(comp->getSwitchType(), SwitchComp::kTypeToggle);
+    EXPECT_TRUE(comp->getSwitchEnable());
+    comp->changeState(Off);
+    EXPECT_TRUE(changes.empty());
+    comp->toggleState();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].state, On);
+}
+
+TEST_F(SwitchCompTest, LeverTurnsToItsAngleAndBack)
+{
+    scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    // Told apart by width: the black world shows the first.
+    for (const auto& [name, width] : {std::pair{"lever_black.png", 8}, std::pair{"lever_white.png", 12}}) {
+        Image image(width, 16, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * 16 * 4, 200), false);
+        scratch.write(name, "");
+        image.saveToPNG(scratch.path() + name);
+    }
+    VariantMap map;
+    map["buttonTextures"] =
+        VariantValue(VariantVector{VariantValue("lever_black.png"), VariantValue("lever_white.png")});
+    map["buttonPos"] = VariantValue("{0.5,1}");
+    map["buttonRotateAngle"] = VariantValue(90.0f);
+    Unit* unit = makeUnit(EntityType::Trigger, GameData::create(map));
+    Node* model = Node::create();
+    model->setContentSize(Size{64.0f, 32.0f});
+    unit->addChild(model);
+    unit->setModel(model);
+    scene->addChild(unit);
+    auto* lever = CommonSwitchComp::create(unit->getData());
+    unit->addComp(lever);
+    Sprite* button = lever->getButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getParent(), model);
+    EXPECT_EQ(button->getPosition(), (Vec2{32.0f, 32.0f}));
+    EXPECT_EQ(button->getContentSize(), (Size{8.0f, 16.0f}));
+
+    lever->changeState(On);
+    step(30);
+    EXPECT_NEAR(button->getRotation(), -90.0f, 0.01f);
+    // A change during a turn replaces the running turn.
+    lever->changeState(Off);
+    step(10);
+    lever->changeState(On);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 1u);
+    step(30);
+    EXPECT_NEAR(button->getRotation(), -90.0f, 0.01f);
+}
+
+TEST_F(SwitchCompTest, KeyTakenOnFirstTouchFlashesAndLeaves)
+{
+    Unit* unit = makeUnit(EntityType::Trigger, record(6, SwitchComp::kTypeToggle));
+    int flashes = 0;
+    unit->subscribeMessage(this, MessageId::LightEffect, [&](GameMessage* message) {
+        const auto* light = message->getData<LightEffectData>();
+        if (light && light->target == 0 && light->effect == 1) ++flashes;
+    });
+    unit->addComp(KeySwitchComp::create(unit->getData()));
+    arrive(unit, makeHero());
+    EXPECT_EQ(flashes, 1);
+    EXPECT_FALSE(unit->isRecoverable());
+    unit->unsubscribeAllMessages(this);
+}
+
+CompBase s_deformer;
+bool s_canTransform = true;
+
+TEST_F(SwitchCompTest, TurntableRefusesWhileItsDeformerCannotChangeAndSavesItsTurns)
+{
+    startLevel();
+    DeformerSwitchComp::DeformerHooks hooks;
+    hooks.findDeformer = [](Unit*) -> CompBase* { return &s_deformer; };
+    hooks.canTransform = [](CompBase* deformer) { return deformer == &s_deformer && s_canTransform; };
+    DeformerSwitchComp::setDeformerHooks(hooks);
+
+    Unit* deformerUnit = makeUnit(EntityType::Trigger);
+    Universe::getInstance()->getSwitchSystem()->registerSwitch(deformerUnit, 7, false);
+    Unit* unit = makeUnit(EntityType::Trigger, record(7, SwitchComp::kTypeToggle));
+    auto* disk = DeformerSwitchComp::create(unit->getData());
+    unit->addComp(disk);
+    unit->updateAllComps(0.0f);
+    EXPECT_EQ(disk->getDeformer(), &s_deformer);
+
+    Unit* hero = makeHero();
+    s_canTransform = false;
+    arrive(unit, hero);
+    EXPECT_EQ(disk->getSwitchState(), Off);
+    leave(unit, hero);
+    s_canTransform = true;
+    arrive(unit, hero);
+    EXPECT_EQ(disk->getSwitchState(), On);
+    EXPECT_EQ(disk->getRotationCount(), 1);
+
+    LoadStageData beforeSave{0};
+    Universe::getInstance()->postMessage(MessageId::SaveLoadPhase, &beforeSave);
+    EXPECT_EQ(unit->getData()->getInt("recover_count", 0), 1);
+    unit->clearAllComps();
+    DeformerSwitchComp::setDeformerHooks({});
+    EXPECT_EQ(Universe::getInstance()->getSwitchSystem()->getSwitchesWithSwitchID(7).size(), 0u);
+}
+
+} // namespace
+} // namespace pw::test

@@ -1,0 +1,244 @@
+# The puzzle-object half of check_maps: every trigger object of a map against
+# its catalogue record (pictures, property types, where it stands), and what
+# the object test sections promise a replay walking right from the hero.
+import json
+import os
+import zlib
+
+TRIGGER_KEYS_INT = ("ItemType", "switchType", "switchID", "pieces")
+TRIGGER_KEYS_BOOL = ("isClone", "useShader", "check", "blend", "flipped")
+ITEM_PIECE = 7
+ITEM_FLIP = 1
+SWITCH_HOLD = 2
+# Objects that stand on the ground; the gravity token hangs in the air.
+STANDING = ("destination", "stab", "common_switch", "item")
+# The token's body is 0.8 of its picture high, centred on it.
+TOKEN_BODY = 0.8
+# A jump lifts her feet about 104 points (take-off 640 against gravity 1960).
+JUMP_RISE = 640.0 ** 2 / (2 * 1960.0)
+
+
+def catalogue(content, report):
+    path = os.path.join(content, "data", "data.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        report.fail(os.path.relpath(path), "the plain catalogue does not read: %s" % e)
+        return {}, set()
+    if not isinstance(data, dict):
+        return {}, set()
+    records = {r.get("entityID"): r for r in data.get("trigger", []) if isinstance(r, dict)}
+    effects = set((data.get("audio", {}).get("effect") or {}).keys())
+    return records, effects
+
+
+def game_picture(name, record):
+    # The picture the trigger's recipe shows for this record.
+    if name == "item":
+        textures = record.get("itemTextures")
+        index = 1 if as_int(record.get("ItemType", 0)) == ITEM_PIECE else 0
+        return textures[index] if isinstance(textures, list) and len(textures) > index else None
+    return record.get("texture")
+
+
+def as_int(value):
+    try:
+        return int(str(value).strip())
+    except ValueError:
+        return None
+
+
+def record_pictures(record):
+    names = []
+    for key in ("texture", "pressedTexture"):
+        if isinstance(record.get(key), str):
+            names.append(record[key])
+    for key in ("itemTextures", "buttonTextures"):
+        if isinstance(record.get(key), list):
+            names.extend(n for n in record[key] if isinstance(n, str))
+    return names
+
+
+def check_records(content, records, effects, cm, report, names):
+    # The records the maps use: their pictures decode, their sounds exist and are registered.
+    for entity in sorted(names):
+        record = records.get(entity)
+        if record is None:
+            continue
+        where = "catalogue %s" % entity
+        for picture in record_pictures(record):
+            path = cm.asset_path(content, picture)
+            if not path:
+                report.fail(where, "picture %r is missing" % picture)
+                continue
+            try:
+                cm.decode_png(path)
+            except (ValueError, zlib.error, OSError) as e:
+                report.fail(where, "picture %r does not decode: %s" % (picture, e))
+        # The recipes show "texture"; today's sprite loader reads "textureFile":
+        # the two must name the same picture.
+        if "textureFile" in record and record.get("textureFile") != record.get("texture"):
+            report.fail(where, "textureFile %r and texture %r differ" % (record.get("textureFile"),
+                                                                       record.get("texture")))
+        sound = record.get("soundID")
+        if sound:
+            if not os.path.isfile(os.path.join(content, "audio", "ogg", sound + ".ogg")):
+                report.fail(where, "soundID %r has no audio/ogg/%s.ogg" % (sound, sound))
+            if sound not in effects:
+                report.fail(where, "soundID %r is not named in the catalogue's audio \"effect\" list, "
+                                   "so it never plays" % sound)
+
+
+def object_cell(m, obj):
+    # (column of its centre, row its bottom stands on) and its size.
+    w, h = float(obj.get("width", 0)), float(obj.get("height", 0))
+    bottom = m.height * m.tile[1] - float(obj.get("y", 0))  # tile objects: y is the bottom, y down
+    return int((float(obj.get("x", 0)) + w / 2) // m.tile[0]), bottom, (w, h)
+
+
+def check_object(m, obj, records, content, cm, report):
+    name = obj["props"].get("name", obj.get("name"))
+    where = "%s: %s object %s" % (m.where, name, obj.get("id"))
+    record = records.get("trigger_%s" % name)
+    if record is None:
+        report.fail(where, "the catalogue has no record trigger_%s" % name)
+        return None
+    merged = dict(record)
+    for key, value in obj["props"].items():
+        if key in TRIGGER_KEYS_INT and as_int(value) is None:
+            report.fail(where, "property %s %r is not a whole number" % (key, value))
+        if key in TRIGGER_KEYS_BOOL and value not in ("0", "1"):
+            report.fail(where, "property %s %r is not 1 or 0" % (key, value))
+        merged[key] = value
+    gid = int(obj.get("gid", 0)) & 0x1FFFFFFF
+    ts = m.tileset_for_object(gid) if gid else None
+    if not ts or ts["first"] != gid or ts["count"] != 1:
+        report.fail(where, "gid %d is not the first gid of a one-tile tileset" % gid)
+        return None
+    x, bottom, size = object_cell(m, obj)
+    if size != (float(ts["tile"][0]), float(ts["tile"][1])):
+        report.fail(where, "is %r but its picture is %r" % (size, ts["tile"]))
+    shown = game_picture(name, merged)
+    if ts.get("image") and shown and os.path.normpath(cm.asset_path(content, shown) or "") != ts["image"]:
+        report.fail(where, "the map shows %s, the game %r" % (os.path.relpath(ts["image"]), shown))
+    if name == "item":
+        kind = as_int(merged.get("ItemType", 0))
+        if kind is None or not 1 <= kind <= ITEM_PIECE:
+            report.fail(where, "ItemType %r is not 1 to 7" % merged.get("ItemType"))
+        if kind == ITEM_PIECE and as_int(merged.get("pieces", 0)) not in (1, 2, 3):
+            report.fail(where, "a piece needs \"pieces\" 1, 2 or 3, not %r" % merged.get("pieces"))
+    if "switch" in name and name != "gravity_switch" and as_int(merged.get("switchType", 1)) not in (0, 1, 2):
+        report.fail(where, "switchType %r is not 0, 1 or 2" % merged.get("switchType"))
+    return {"name": name, "record": merged, "cell": (x, int(bottom // m.tile[1])), "bottom": bottom,
+            "size": size, "left": float(obj.get("x", 0)), "where": where}
+
+
+def check_placement(m, o, cm, report):
+    x_left, w, h = o["left"], o["size"][0], o["size"][1]
+    if o["name"] in STANDING:
+        cm.check_standing(m, x_left, w, o["bottom"], "%s %s" % (o["name"], o["where"]), report)
+        return
+    # A token: in the air, clear of walking heads and within a jump's reach.
+    cols = range(int(x_left // m.tile[0]), int((x_left + w - 1) // m.tile[0]) + 1)
+    rows = range(int(o["bottom"] // m.tile[1]), int((o["bottom"] + h - 1) // m.tile[1]) + 1)
+    if any(m.solid(c, r) for c in cols for r in rows if 0 <= c < m.width and 0 <= r < m.height):
+        report.fail(o["where"], "hangs inside a block")
+        return
+    x, row = o["cell"]
+    ground = next((r for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
+    if ground is None:
+        report.fail(o["where"], "has no ground under it to jump from")
+        return
+    body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2 - ground * m.tile[1]
+    if body_bottom <= cm.HERO_SIZE[1]:
+        report.fail(o["where"], "is touched by walking under it (%g above the ground)" % body_bottom)
+    elif body_bottom >= cm.HERO_SIZE[1] + JUMP_RISE:
+        report.fail(o["where"], "is out of a jump's reach (%g above the ground)" % body_bottom)
+
+
+def walk(black, hero_cell, cm):
+    # The cells she stands in going right from the hero, jumping steps of one
+    # block and dropping off ledges, as far as a wall or the map's edge.
+    cells, (x, y) = [hero_cell], hero_cell
+    while x + 1 < black.width:
+        n = x + 1
+        if black.solid(n, y):
+            rise = 0
+            while y + rise < black.height and black.solid(n, y + rise):
+                rise += 1
+            if rise > cm.JUMP_BLOCKS or any(black.solid(n, y + rise + k) for k in range(2)
+                                            if y + rise + k < black.height):
+                break
+            y += rise
+        else:
+            while y > 0 and not black.solid(n, y - 1):
+                y -= 1
+            if y == 0:
+                break
+        x = n
+        cells.append((x, y))
+    return cells
+
+
+def check_walk(name, black, placed, hero_cell, cm, report):
+    # What each object test section promises a replay that holds right (and
+    # jumps the one-block steps).
+    cells = walk(black, hero_cell, cm)
+    where = "%s: walking right from the hero %r" % (name, hero_cell)
+    met = [o for c in cells for o in placed if o["cell"] == c]
+    wall = cells[-1][0] + 1
+
+    def first(pred):
+        return next((o for o in met if pred(o)), None)
+
+    if name == "1_1_1":
+        flip = first(lambda o: o["name"] == "item" and as_int(o["record"].get("ItemType")) == ITEM_FLIP)
+        if not flip:
+            report.fail(where, "meets no flip item before the wall on column %d" % wall)
+    elif name == "1_3_1":
+        stab = first(lambda o: o["name"] == "stab")
+        piece = first(lambda o: o["name"] == "item" and as_int(o["record"].get("ItemType")) == ITEM_PIECE)
+        if not stab or not 4 <= stab["cell"][0] - hero_cell[0] <= 5:
+            report.fail(where, "meets no spikes 4 or 5 blocks on")
+        if not piece or (stab and piece["cell"][0] >= stab["cell"][0]):
+            report.fail(where, "meets no piece before the spikes")
+    elif name == "1_4_1":
+        hold = first(lambda o: o["name"] == "common_switch" and as_int(o["record"].get("switchType")) == SWITCH_HOLD)
+        dest = first(lambda o: o["name"] == "destination")
+        tokens = [o for o in placed if o["name"] == "gravity_switch" and (o["cell"][0], hero_cell[1]) in cells]
+        if not hold:
+            report.fail(where, "crosses no hold switch")
+        if not dest:
+            report.fail(where, "does not reach the destination")
+        if not tokens:
+            report.fail(where, "passes under no gravity token")
+
+
+OBJECT_SECTIONS = ("1_1_1", "1_3_1", "1_4_1")
+
+
+def check_sections(name, black, white, content, cm, report, seen_records):
+    records, effects = catalogue(content, report)
+    placed = []
+    for m in (black, white):
+        for obj in m.groups.get("trigger", []):
+            o = check_object(m, obj, records, content, cm, report)
+            if o:
+                seen_records.add("trigger_" + o["name"])
+                check_placement(m, o, cm, report)
+                if m is black:
+                    placed.append(o)
+    heroes = [o for o in black.groups.get("character", []) if cm.name_of(o) == "hero"]
+    if name in OBJECT_SECTIONS and len(heroes) == 1:
+        hero = heroes[0]
+        map_h = black.height * black.tile[1]
+        cell = (int((float(hero.get("x", 0)) + cm.HERO_SIZE[0] / 2) // black.tile[0]),
+                int((map_h - float(hero.get("y", 0)) - cm.HERO_SIZE[1]) // black.tile[1]))
+        check_walk(name, black, placed, cell, cm, report)
+
+
+def check_used_records(content, cm, report, seen_records):
+    records, effects = catalogue(content, report)
+    check_records(content, records, effects, cm, report, seen_records)
+

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+# Draws the puzzle objects the test sections place: the destination door, the
+# spikes, the floor lever with its pressed plate, the gravity token and the
+# items (flip, gravity, piece), into res/art/trigger/ and res/art/item/.
+import math
+import os
+
+from world_art import Canvas, rgba, write_png
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+ART = os.path.join(CONTENT, "res", "art")
+
+# Each picture but the spikes is drawn once per world: the black world has a
+# light sky and dark ground, the white world the reverse, so the ink of one is
+# the paper of the other. The spikes are drawn for the light sky only: the
+# white world's copy is shown through the flip shader ("useShader" 1).
+BLACK_WORLD = {"ink": (22, 22, 28), "mid": (70, 70, 80), "paper": (250, 250, 246), "glow": (255, 244, 206)}
+WHITE_WORLD = {"ink": (234, 234, 230), "mid": (170, 170, 176), "paper": (20, 20, 26), "glow": (255, 236, 170)}
+
+ITEM = 48  # items are smaller than a block, so the touch reads as reaching for it
+
+
+def arc_points(cx, cy, r, a0, a1, steps):
+    return [(cx + r * math.cos(a0 + (a1 - a0) * k / steps), cy + r * math.sin(a0 + (a1 - a0) * k / steps))
+            for k in range(steps + 1)]
+
+
+def glow(cv, cx, cy, r, colour, strength):
+    # A soft halo: alpha falls off with the distance from the centre.
+    for y in range(max(0, int(cy - r)), min(cv.h, int(cy + r) + 1)):
+        for x in range(max(0, int(cx - r)), min(cv.w, int(cx + r) + 1)):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / r
+            if d < 1.0:
+                cv.blend(x, y, rgba(colour, int(strength * (1.0 - d) ** 2)))
+
+
+def ring(cv, cx, cy, r_out, r_in, colour):
+    for y in range(max(0, int(cy - r_out - 1)), min(cv.h, int(cy + r_out + 2))):
+        for x in range(max(0, int(cx - r_out - 1)), min(cv.w, int(cx + r_out + 2))):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            cover = min(r_out + 0.5 - d, d - r_in + 0.5)
+            cv.blend(x, y, colour, cover)
+
+
+# ---- destination -------------------------------------------------------------------
+
+def destination(p):
+    # A door in a round-topped frame, its opening full of warm light; the foot
+    # is the bottom edge (the record's anchors are middle-bottom), 64 x 128.
+    cv = Canvas(64, 128)
+    glow(cv, 32, 70, 40, p["glow"], 150)
+    outer = [(6, 128), (6, 40)] + arc_points(32, 40, 26, math.pi, 2 * math.pi, 16)[1:-1] + [(58, 40), (58, 128)]
+    inner = [(14, 128), (14, 42)] + arc_points(32, 42, 18, math.pi, 2 * math.pi, 16)[1:-1] + [(50, 42), (50, 128)]
+    cv.polygon(outer, rgba(p["ink"]))
+    cv.polygon(inner, rgba(p["glow"]))
+    for y in range(24, 124):
+        t = (y - 24) / 100.0
+        for x in range(15, 50):
+            cv.blend(x, y, rgba((255, 255, 255), int(140 * (1.0 - t))))
+    # Two keystones and a sill, in the middle tone so the frame is not flat.
+    cv.rect(29, 12, 35, 18, rgba(p["mid"]))
+    cv.rect(2, 122, 62, 128, rgba(p["ink"]))
+    cv.rect(4, 120, 60, 122, rgba(p["mid"]))
+    return cv
+
+
+# ---- spikes ------------------------------------------------------------------------
+
+def stab():
+    # Five dark spikes on a base strip, in the lower 40 points of the cell: the
+    # body covers the middle 55 % of the cell's height, so the tips and the
+    # base both lie inside what hurts.
+    p = BLACK_WORLD
+    cv = Canvas(64, 64)
+    cv.rect(0, 56, 64, 64, rgba(p["ink"]))
+    for k in range(5):
+        x0 = 1 + k * 12.4
+        cv.polygon([(x0, 57), (x0 + 6.2, 22 + (k % 2) * 4), (x0 + 12.4, 57)], rgba(p["ink"]))
+        cv.polygon([(x0 + 6.2, 26 + (k % 2) * 4), (x0 + 7.6, 50), (x0 + 6.2, 54)], rgba(p["mid"]))
+    return cv
+
+
+# ---- the floor lever ---------------------------------------------------------------
+
+def switch_plate(p, pressed):
+    # A low plinth, 64 x 32, with a slot on top; pressed, the slot glows.
+    cv = Canvas(64, 32)
+    cv.polygon([(4, 32), (8, 14), (56, 14), (60, 32)], rgba(p["ink"]))
+    cv.rect(14, 14, 50, 19, rgba(p["mid"]))
+    if pressed:
+        glow(cv, 32, 16, 20, p["glow"], 200)
+        cv.rect(16, 15, 48, 18, rgba(p["glow"]))
+    else:
+        cv.rect(16, 15, 48, 18, rgba(p["paper"], 160))
+    return cv
+
+
+def switch_button(p):
+    # The lever stick that stands in the slot and tilts when the switch is on:
+    # 12 x 36, pivot at the middle of its bottom edge ("buttonAnchor").
+    cv = Canvas(12, 36)
+    cv.rect(4, 8, 8, 36, rgba(p["ink"]))
+    cv.disc(6, 7, 5.5, rgba(p["ink"]))
+    cv.disc(6, 7, 2.5, rgba(p["glow"]))
+    return cv
+
+
+# ---- gravity token -----------------------------------------------------------------
+
+def gravity_token(p, lit):
+    # A floating ring with an arrow pointing up (the way it turns her gravity
+    # when it is not turned itself), 64 x 64.
+    cv = Canvas(64, 64)
+    glow(cv, 32, 32, 32, p["glow"], 220 if lit else 110)
+    ring(cv, 32, 32, 24, 18, rgba(p["ink"]))
+    cv.polygon([(32, 16), (43, 30), (36, 30), (36, 46), (28, 46), (28, 30), (21, 30)], rgba(p["ink"]))
+    if lit:
+        ring(cv, 32, 32, 17, 15, rgba(p["glow"]))
+    return cv
+
+
+# ---- items -------------------------------------------------------------------------
+
+def item_base(p):
+    cv = Canvas(ITEM, ITEM)
+    glow(cv, 24, 24, 24, p["glow"], 170)
+    cv.disc(24, 24, 17, rgba(p["ink"]))
+    cv.disc(24, 24, 14, rgba(p["mid"]))
+    return cv
+
+
+def flip_item(p):
+    # The flip: two half discs, one of each world, turned about each other.
+    cv = item_base(p)
+    cv.polygon(arc_points(24, 24, 11, -math.pi / 2, math.pi / 2, 16), rgba(p["paper"]))
+    cv.polygon(arc_points(24, 24, 11, math.pi / 2, 3 * math.pi / 2, 16), rgba(p["ink"]))
+    cv.disc(24, 18.5, 5.5, rgba(p["ink"]))
+    cv.disc(24, 29.5, 5.5, rgba(p["paper"]))
+    return cv
+
+
+def gravity_item(p):
+    # The gravity flip: an arrow up over an arrow down.
+    cv = item_base(p)
+    cv.polygon([(24, 11), (31, 20), (17, 20)], rgba(p["paper"]))
+    cv.rect(22, 20, 26, 28, rgba(p["paper"]))
+    cv.polygon([(24, 37), (31, 28), (17, 28)], rgba(p["ink"]))
+    return cv
+
+
+def piece(p):
+    # A collectible shard: a four-pointed star with a bright core.
+    cv = Canvas(ITEM, ITEM)
+    glow(cv, 24, 24, 24, p["glow"], 200)
+    star = []
+    for k in range(8):
+        a = -math.pi / 2 + k * math.pi / 4
+        r = 20 if k % 2 == 0 else 7
+        star.append((24 + r * math.cos(a), 24 + r * math.sin(a)))
+    cv.polygon(star, rgba(p["ink"]))
+    cv.disc(24, 24, 4.5, rgba(p["glow"]))
+    return cv
+
+
+def main():
+    out = {}
+    for suffix, p in (("", BLACK_WORLD), ("_white", WHITE_WORLD)):
+        out["trigger/destination%s.png" % suffix] = destination(p)
+        out["trigger/switch%s.png" % suffix] = switch_plate(p, False)
+        out["trigger/switch_on%s.png" % suffix] = switch_plate(p, True)
+        out["trigger/gravity_switch%s.png" % suffix] = gravity_token(p, False)
+        out["trigger/gravity_switch_on%s.png" % suffix] = gravity_token(p, True)
+        out["item/flip%s.png" % suffix] = flip_item(p)
+        out["item/gravity%s.png" % suffix] = gravity_item(p)
+        out["item/piece%s.png" % suffix] = piece(p)
+    # The lever is drawn without the flip shader, so it has a picture per world by name.
+    out["trigger/switch_button_black.png"] = switch_button(BLACK_WORLD)
+    out["trigger/switch_button_white.png"] = switch_button(WHITE_WORLD)
+    out["trigger/stab.png"] = stab()
+    for name, cv in sorted(out.items()):
+        path = os.path.join(ART, name)
+        write_png(path, cv)
+        print("wrote", os.path.normpath(path))
+
+
+if __name__ == "__main__":
+    main()
