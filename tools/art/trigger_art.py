@@ -105,6 +105,34 @@ def switch_button(p):
     return cv
 
 
+# Key and raft colours by the records' "color" and "raftColor" indices; key
+# colour 7 is the white key (no light, no check point).
+KEY_COLOURS = [(214, 72, 64), (236, 170, 52), (226, 214, 70), (92, 180, 90), (70, 160, 214), (92, 96, 210),
+               (180, 92, 200), (244, 244, 240)]
+RAFT_COLOURS = [(214, 120, 64), (70, 160, 214), (92, 180, 90), (200, 92, 150)]
+
+
+def key_switch(p, colour, lit):
+    # A key floating over the ground: a ring bow, a shaft and two teeth, 48 x 64.
+    cv = Canvas(48, 64)
+    if lit:
+        glow(cv, 24, 24, 22, p["glow"], 170)
+    ring(cv, 24, 18, 12, 6, rgba(p["ink"]))
+    ring(cv, 24, 18, 9, 6, rgba(colour))
+    cv.rect(21, 28, 27, 58, rgba(p["ink"]))
+    cv.rect(22, 29, 26, 57, rgba(colour))
+    cv.rect(27, 44, 34, 49, rgba(p["ink"]))
+    cv.rect(27, 52, 37, 57, rgba(p["ink"]))
+    return cv
+
+
+def raft_switch(p, colour, pressed):
+    # The floor plate of a raft's switch: the lever's plinth with a coloured slot.
+    cv = switch_plate(p, pressed)
+    cv.rect(16, 15, 48, 18, rgba(p["glow"] if pressed else colour))
+    return cv
+
+
 # ---- gravity token -----------------------------------------------------------------
 
 def gravity_token(p, lit):
@@ -173,6 +201,12 @@ def main():
         out["item/flip%s.png" % suffix] = flip_item(p)
         out["item/gravity%s.png" % suffix] = gravity_item(p)
         out["item/piece%s.png" % suffix] = piece(p)
+        for i, colour in enumerate(KEY_COLOURS):
+            out["trigger/key_switch_%d%s.png" % (i, suffix)] = key_switch(p, colour, False)
+        out["trigger/key_switch_on%s.png" % suffix] = key_switch(p, p["glow"], True)
+        for i, colour in enumerate(RAFT_COLOURS):
+            out["trigger/raft_switch_%d%s.png" % (i, suffix)] = raft_switch(p, colour, False)
+        out["trigger/raft_switch_on%s.png" % suffix] = raft_switch(p, colour, True)
     # The lever is drawn without the flip shader, so it has a picture per world by name.
     out["trigger/switch_button_black.png"] = switch_button(BLACK_WORLD)
     out["trigger/switch_button_white.png"] = switch_button(WHITE_WORLD)
