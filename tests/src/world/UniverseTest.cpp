@@ -7,6 +7,7 @@
 
 #include "data/DataManager.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "framework/MessageId.h"
 #include "world/GameTerrain.h"
@@ -168,6 +169,72 @@ TEST_F(UniverseTest, ALevelEndAskedForDuringAFadeIsKeptAndRunsAfterIt)
     step(70);
     EXPECT_EQ(ran, 11);
     EXPECT_FALSE(universe->getTransforming());
+}
+
+// A small orthogonal map of w x h tiles whose terrain is the rows given (top
+// row first, '#' a block), with one object of an unknown kind.
+std::string smallMap(int w, int h, const std::vector<std::string>& rows, bool withTerrain = true)
+{
+    std::string csv;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            const bool solid = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size()) &&
+                               rows[r][c] == '#';
+            csv += solid ? "1" : "0";
+            if (r != h - 1 || c != w - 1) csv += ",";
+        }
+        csv += "\n";
+    }
+    std::string xml = "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"" +
+                      std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                      "\" tilewidth=\"64\" tileheight=\"64\">\n"
+                      " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"64\" tileheight=\"64\"/>\n";
+    if (withTerrain) {
+        xml += " <layer name=\"terrain\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+               "\">\n  <data encoding=\"csv\">\n" + csv + "</data>\n </layer>\n";
+    }
+    xml += " <objectgroup name=\"trigger\">\n  <object id=\"1\" x=\"64\" y=\"64\" width=\"64\" height=\"64\">\n"
+           "   <properties><property name=\"name\" value=\"no_such_kind\"/></properties>\n  </object>\n"
+           " </objectgroup>\n</map>\n";
+    return xml;
+}
+
+TEST_F(UniverseTest, BadMapsAreLoggedAndTheLevelRunsOn)
+{
+    struct Case {
+        const char* name;
+        std::string black;
+        std::string white;
+        const char* logged;
+    };
+    const std::vector<std::string> ground{"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                          std::string(40, '#'), std::string(40, '#')};
+    const Case cases[] = {
+        {"unreadable", smallMap(40, 23, ground), "not a map at all", "1_1_1_white.tmx"},
+        {"sizes differ", smallMap(40, 23, ground), smallMap(41, 23, {}), "will not line up"},
+        {"no terrain layer", smallMap(40, 23, ground), smallMap(40, 23, {}, false), "has no \"terrain\" layer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch.write("map/1_1_1_black.tmx", c.black);
+        scratch.write("map/1_1_1_white.tmx", c.white);
+        const LogLevel saved = getLogLevel();
+        setLogLevel(LogLevel::Warning);
+        testing::internal::CaptureStderr();
+        Universe* universe = startLevel();
+        step(30);
+        const std::string log = testing::internal::GetCapturedStderr();
+        setLogLevel(saved);
+        EXPECT_TRUE(universe->getIsLoaded());
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        // The black world still has its ground, and the object of an unknown
+        // kind is there, made by the default recipe.
+        ASSERT_NE(universe->getBlackWorld()->getGameTerrain(), nullptr);
+        EXPECT_TRUE(universe->getBlackWorld()->getGameTerrain()->hasTerrain(Vec2{0, 0}));
+        EXPECT_EQ(universe->getBlackWorld()->getUnitLayer()->getAllUnits().size(), 1u);
+        universe->resetForTesting();
+        Director::getInstance()->reset();
+    }
 }
 
 TEST_F(UniverseTest, EffectActionsAreBuiltByNameAndCyclesStop)
