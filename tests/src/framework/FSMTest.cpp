@@ -2,6 +2,8 @@
 // the state timer, and transitions asked for from inside the state callbacks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,12 @@ struct RequestCase {
     int current;
     float timer;
 };
+
+// By name: printing the raw bytes would read the struct's padding.
+void PrintTo(const RequestCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FSMRequest : public ::testing::TestWithParam<RequestCase> {};
 
