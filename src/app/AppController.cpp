@@ -49,18 +49,19 @@ void AppController::enter()
     }
     if (!_controllerManager && _controllerFactory) _controllerManager = _controllerFactory();
     preloadOnce();
-    if (_startChapter > 0 && enterLevelDirectly(_startChapter, _startLevel, _startSection)) return;
+    if (_startChapter > 0 && enterLevelDirectly(_startChapter, _startLevel, _startSection, _startRecover)) return;
     enterMain();
 }
 
-void AppController::setStartLevel(int chapter, int level, int section)
+void AppController::setStartLevel(int chapter, int level, int section, bool recover)
 {
     _startChapter = chapter;
     _startLevel = level;
     _startSection = section;
+    _startRecover = recover;
 }
 
-bool AppController::enterLevelDirectly(int chapter, int level, int section)
+bool AppController::enterLevelDirectly(int chapter, int level, int section, bool recover)
 {
     waitForPreloading();
     ChapterLevelManager& levels = ChapterLevelManager::getInstance();
@@ -79,6 +80,7 @@ bool AppController::enterLevelDirectly(int chapter, int level, int section)
     _screenState = 1;
     safePopToRoot();
     safeReplaceScene(SelectScene::create(true));
+    if (recover) _level->willRecover();
     enterGame(GameMode::Normal, true);
     return true;
 }
@@ -315,6 +317,9 @@ void AppController::exit()
     // finish first, or an early exit would save an empty document over the
     // player's progress.
     waitForPreloading();
+    // Closing in the middle of a level is leaving it unfinished: what the last
+    // check point captured is written, so the player can recover it next time.
+    if (_screenState == 2) _level->cleanSaveData(false);
     UserDataManager::getInstance().end();
     if (_updateScheduled) {
         Director::getInstance()->getScheduler()->unscheduleUpdate(this);
@@ -422,6 +427,7 @@ void AppController::resetForTesting()
     _freshEntry = false;
     _playingMusic = -1;
     _startChapter = _startLevel = _startSection = 0;
+    _startRecover = false;
     _level = &_noLevel;
     _dialogs = &_noDialogs;
     _services = &_noServices;

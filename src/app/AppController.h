@@ -47,10 +47,12 @@ public:
     // At the next enter(): the section is played at once, as if chosen on the
     // selection screen (unlocked if needed), instead of the title screen. All
     // zero: the title screen as usual.
-    void setStartLevel(int chapter, int level, int section);
+    // With `recover`, from the section's recovery save, as the player's recover
+    // choice does (without a save the section starts fresh).
+    void setStartLevel(int chapter, int level, int section, bool recover = false);
     // Unlocks the section if needed, makes it current and enters it over the
     // selection screen. False (logged) when the section's maps do not exist.
-    bool enterLevelDirectly(int chapter, int level, int section);
+    bool enterLevelDirectly(int chapter, int level, int section, bool recover = false);
     void completeGame(bool flag);
     void skipGame(bool flag);
     void nextGameWithPan(bool flag);
@@ -113,6 +115,7 @@ private:
     int _startChapter = 0;
     int _startLevel = 0;
     int _startSection = 0;
+    bool _startRecover = false;
 
     NoLevel _noLevel;
     NoDialogs _noDialogs;

@@ -61,7 +61,7 @@ bool AppDelegate::onLaunch()
     static UniverseLevel level;
     app->setLevel(&level);
     app->addPreloadStep([] { Universe::preloadEffectAnimation(); });
-    app->setStartLevel(_options.startChapter, _options.startLevel, _options.startSection);
+    app->setStartLevel(_options.startChapter, _options.startLevel, _options.startSection, _options.recover);
     app->enter();
     if (_options.runDriver) _options.runDriver->start();
     return true;

@@ -19,6 +19,7 @@ struct LaunchOptions {
     int startChapter = 0; // all three 0: the title screen
     int startLevel = 0;
     int startSection = 0;
+    bool recover = false; // the start level from its recovery save
     std::string dumpStateFile; // written at exit when not empty
     RunDriver* runDriver = nullptr; // replay, record and result; not owned
 };

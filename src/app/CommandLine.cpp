@@ -82,6 +82,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
             if (!parseLevelName(v, options.levelChapter, options.levelLevel, options.levelSection)) {
                 return fail("--level: not a section such as 1_1_1: " + v);
             }
+        } else if (arg == "--recover") {
+            options.recover = true;
         } else if (arg == "--dump-state") {
             if (!value(v) || v.empty()) return fail("--dump-state needs a file name");
             options.dumpStateFile = v;
@@ -102,6 +104,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
             return fail("unknown option: " + arg);
         }
     }
+    if (options.recover && options.levelChapter == 0) {
+        return fail("--recover needs --level: it names the section to recover");
+    }
     if (options.headless && !options.screenshotFile.empty()) {
         return fail("--screenshot needs a GL context and cannot be used with --headless "
                     "(use SDL_VIDEODRIVER=offscreen on a machine without a display)");
@@ -116,6 +121,7 @@ std::string usageText()
            "  --frames N        quit after N frames (N >= 1)\n"
            "  --level C_L_S     start chapter C, level L, section S directly, as if chosen on the\n"
            "                    selection screen, unlocking it if needed\n"
+           "  --recover         with --level: start the section from its recovery save\n"
            "  --replay FILE     feed the controller keys recorded in FILE (its level, unless --level)\n"
            "  --record FILE     write the controller keys of this run to FILE\n"
            "  --result FILE     on exit, write a JSON summary of the run\n"

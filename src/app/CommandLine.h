@@ -21,6 +21,7 @@ struct GameOptions {
     int levelLevel = 0;
     int levelSection = 0;
     std::string dumpStateFile; // the level's state as JSON, at exit
+    bool recover = false;      // with --level: from the section's recovery save
     std::string replayFile;    // controller keys to feed in
     std::string recordFile;    // the run's controller keys, written at exit
     std::string resultFile;    // a JSON summary of the run, written at exit

@@ -104,6 +104,7 @@ int main(int argc, char** argv)
         launch.startLevel = driver.getReplay().getLevelNumber();
         launch.startSection = driver.getReplay().getSection();
     }
+    launch.recover = options.recover;
     launch.dumpStateFile = options.dumpStateFile;
     launch.runDriver = &driver;
     driver.setEndWithLevel(options.headless && options.frames == 0 && launch.startChapter > 0);

@@ -13,6 +13,7 @@
 #include "framework/MessageId.h"
 #include "input/ControlLayer.h"
 #include "input/MobileLayer.h"
+#include "persistence/SaveLoadSystem.h"
 #include "persistence/UserDataManager.h"
 #include "ui/PiecesProgress.h"
 #include "skills/SkillSystem.h"
@@ -52,6 +53,10 @@ Universe* Universe::getInstance()
 Universe::Universe()
 {
     _worlds.assign(2, nullptr);
+    // Lives as long as the universe: a capture outlasts the level it was taken in
+    // until the application writes or removes it.
+    _saveLoadSystem = SaveLoadSystem::create();
+    _saveLoadSystem->retain();
 }
 
 Universe::~Universe()
@@ -60,6 +65,8 @@ Universe::~Universe()
         if (world) world->release();
         world = nullptr;
     }
+    if (_saveLoadSystem) _saveLoadSystem->release();
+    _saveLoadSystem = nullptr;
 }
 
 World* Universe::getWorld(WorldType type) const
@@ -195,8 +202,15 @@ void Universe::load()
     bool restored = false;
     if (isRecovering()) {
         postStage(this, MessageId::SaveLoadPhase, 2);
-        // The level save system restores units here once it is installed.
+        restored = _saveLoadSystem->recoverData(*this);
         postStage(this, MessageId::SaveLoadPhase, 3);
+        // A refused save was logged and set aside; the maps' objects must then
+        // be placed as a fresh start places them.
+        if (!restored) _recoverPending = false;
+    } else if (_recoverPending && _saveLoadSystem) {
+        logWarning("level save: '" + _saveLoadSystem->getFullFileName(levels.getCurrentChapter(), levels.getCurrentLevel(),
+                                                                      levels.getCurrentSection()) +
+                   "' is missing; the level starts from its maps");
     }
     if (!restored) {
         for (World* world : {black, white}) {
@@ -316,6 +330,7 @@ void Universe::resetForTesting()
     _recoverPending = false;
     _normalWorldType = WorldType::Black;
     _cameraEase = Vec2{0.06667f, 1.0f};
+    if (_saveLoadSystem) _saveLoadSystem->cleanDatas();
     clearAllHandlers();
 }
 

@@ -114,7 +114,7 @@ public:
     // running is kept and runs when that fade ends.
     void transitionOut(std::function<void()> callback);
 
-    // ---- saves (the save system itself is installed later) ----
+    // ---- saves: the capture at check points and the recovery file ----
     void saveGame();
     void willRecover() { _recoverPending = true; }
     bool isRecovering() const;

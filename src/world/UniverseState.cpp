@@ -9,6 +9,7 @@
 #include "engine/core/Scheduler.h"
 #include "framework/MessageId.h"
 #include "input/MobileLayer.h"
+#include "persistence/SaveLoadSystem.h"
 #include "persistence/UserDataManager.h"
 #include "ui/PauseNode.h"
 #include "ui/PiecesProgress.h"
@@ -26,6 +27,12 @@ namespace {
 constexpr float kFadeOutDuration = 1.0f;
 constexpr int kPauseMenuZOrder = 10;
 const char* const kSkillFlags[] = {"canFlip", "canFlipGravity", "canClone", "canBlur"};
+
+void postSavePhase(MessageCenter* center, int phase)
+{
+    LoadStageData data{phase};
+    center->postMessage(MessageId::SaveLoadPhase, &data);
+}
 
 void postPause(MessageCenter* center, int previous, int current)
 {
@@ -112,18 +119,29 @@ void Universe::finishTransition()
 
 void Universe::saveGame()
 {
-    // Check points call this; the level save system captures both worlds here
-    // once it is installed. Until then there is nothing to capture into.
+    if (!_saveLoadSystem) return;
+    // Phase 0 lets components write their recovery keys into their units'
+    // data before the capture reads it.
+    postSavePhase(this, 0);
+    _saveLoadSystem->saveData(*this);
+    if (Unit* hero = heroOf(getCurrentWorld())) hero->showSavedLabel();
+    postSavePhase(this, 1);
 }
 
 bool Universe::isRecovering() const
 {
-    return _recoverPending && _saveLoadSystem != nullptr;
+    return _recoverPending && _saveLoadSystem != nullptr && _saveLoadSystem->canRecover();
 }
 
-void Universe::cleanSaveData(bool /*removeFile*/)
+void Universe::cleanSaveData(bool removeFile)
 {
     _recoverPending = false;
+    if (!_saveLoadSystem) return;
+    // Leaving unfinished writes the capture (nothing when no check point was
+    // reached, so an older file of the section stays); finishing removes it.
+    if (removeFile) _saveLoadSystem->removeCurrentSaveFile();
+    else _saveLoadSystem->writeCurrentSaveFile();
+    _saveLoadSystem->cleanDatas();
 }
 
 VariantMap Universe::getUniverseData() const

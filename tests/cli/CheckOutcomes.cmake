@@ -49,3 +49,14 @@ endif()
 # over the white world's pit, flip back, over the gap and the step, into the
 # destination. Finishing it opens level 1-2, the test section, from the title.
 expect_outcome(first "palewayfare-replay 1\nlevel 1_1_1\n40 right down\n120 a down\n122 a up\n200 a down\n202 a up\n272 a down\n274 a up\n450 b down\n452 b up\n540 right up\n560 left down\n572 a down\n574 a up\n628 left up\n660 b down\n662 b up\n740 right down\n835 a down\n837 a up\n965 a down\n967 a up\n" complete)
+
+# Recovering a section that has no recovery save starts it fresh, and says so.
+execute_process(COMMAND ${GAME} --headless --level 1_2_1 --recover --frames 30 --data-dir ${WORK}/data-recover
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--recover without a save exited ${rc}: ${err}")
+endif()
+string(FIND "${err}" "1_2_1.sav" named)
+if(named EQUAL -1)
+  message(FATAL_ERROR "--recover without a save did not say so: ${err}")
+endif()

@@ -16,6 +16,7 @@ set(cases
   "--dump-state => --dump-state"
   "--replay => --replay"
   "--record => --record"
+  "--recover => --recover"
   "--result => --result")
 foreach(case IN LISTS cases)
   string(FIND "${case}" " => " arrow)

@@ -132,3 +132,34 @@ TEST_F(AppControllerTest, ExitRightAfterStartKeepsTheStoreWhole)
     EXPECT_TRUE(app->getIsLoaded());
     EXPECT_TRUE(FileUtils::getInstance().isFileExist(env->scratch.path() + "data/palewayfare.data"));
 }
+
+TEST_F(AppControllerTest, ClosingTheGameInALevelLeavesItUnfinished)
+{
+    // What the level is asked when the game closes: leaving unfinished writes
+    // the last check point's capture (cleanSaveData(false)); outside a level
+    // nothing is asked.
+    struct RecordingLevel final : LevelSeam {
+        std::vector<bool> cleaned;
+        void cleanSaveData(bool completed) override { cleaned.push_back(completed); }
+        void resumeGame() override {}
+        void transitionOut(std::function<void()> then) override { then(); }
+        void pickPieces(int) override {}
+        void willRecover() override {}
+        GameMode getGameMode() const override { return GameMode::Normal; }
+    } level;
+    AppController* app = AppController::getInstance();
+    app->setLevel(&level);
+    app->enter();
+    app->waitForPreloading();
+    app->exit();
+    EXPECT_TRUE(level.cleaned.empty());
+
+    app->enterSelect();
+    step();
+    app->enterGame(GameMode::Normal, true);
+    step();
+    ASSERT_EQ(app->getScreenState(), 2);
+    app->exit();
+    EXPECT_EQ(level.cleaned, std::vector<bool>{false});
+    app->setLevel(nullptr);
+}

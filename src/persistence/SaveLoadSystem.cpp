@@ -1,0 +1,308 @@
+// The level save: what a check point captures, how the capture becomes a
+// scrambled per-section file and back, and the rebuild of a level from it.
+// Everything read from the file is checked here, before a map reader sees it.
+#include "persistence/SaveLoadSystem.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/LocalClock.h"
+#include "data/ChapterLevelManager.h"
+#include "data/ValueHelper.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "world/MapParser.h"
+#include "world/UnitLayer.h"
+#include "world/Universe.h"
+#include "world/World.h"
+
+namespace pw {
+
+namespace {
+
+bool isMapOrAbsent(const VariantMap& map, const char* key)
+{
+    auto found = map.find(key);
+    return found == map.end() || found->second.getType() == VariantValue::Type::MAP;
+}
+
+// The shape the map readers expect: each world's entry an object whose
+// "character" and "trigger" lists hold objects only.
+bool hasExpectedShape(const VariantMap& data, std::string& reason)
+{
+    for (const char* key : {SaveLoadSystem::kBlackUnits, SaveLoadSystem::kWhiteUnits, SaveLoadSystem::kUniverse}) {
+        if (!isMapOrAbsent(data, key)) {
+            reason = std::string("\"") + key + "\" is not an object";
+            return false;
+        }
+    }
+    if (!data.count(SaveLoadSystem::kBlackUnits) && !data.count(SaveLoadSystem::kWhiteUnits)) {
+        reason = "it holds no units";
+        return false;
+    }
+    for (const char* world : {SaveLoadSystem::kBlackUnits, SaveLoadSystem::kWhiteUnits}) {
+        auto units = data.find(world);
+        if (units == data.end()) continue;
+        for (const char* group : {"character", "trigger"}) {
+            const VariantMap& groups = units->second.asValueMap();
+            auto list = groups.find(group);
+            if (list == groups.end()) continue;
+            if (list->second.getType() != VariantValue::Type::VECTOR) {
+                reason = std::string("\"") + world + "\"." + group + " is not a list";
+                return false;
+            }
+            for (const VariantValue& record : list->second.asValueVector()) {
+                if (record.getType() != VariantValue::Type::MAP) {
+                    reason = std::string("\"") + world + "\"." + group + " holds a record that is not an object";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool hasHero(Universe& universe)
+{
+    for (World* world : {universe.getBlackWorld(), universe.getWhiteWorld()}) {
+        UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+        if (layer && layer->getHero()) return true;
+    }
+    return false;
+}
+
+void removeAllUnits(Universe& universe)
+{
+    for (World* world : {universe.getBlackWorld(), universe.getWhiteWorld()}) {
+        UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+        if (!layer) continue;
+        for (Unit* unit : layer->getAllUnits()) layer->removeUnit(unit);
+    }
+}
+
+} // namespace
+
+SaveLoadSystem* SaveLoadSystem::create()
+{
+    auto* system = new SaveLoadSystem();
+    system->init();
+    system->autorelease();
+    return system;
+}
+
+SaveLoadSystem::~SaveLoadSystem() = default;
+
+bool SaveLoadSystem::init()
+{
+    return true;
+}
+
+std::string SaveLoadSystem::getSaveDirectory() const
+{
+    return FileUtils::getInstance().getWritablePath();
+}
+
+bool SaveLoadSystem::checkFileExist(const std::string& path) const
+{
+    return FileUtils::getInstance().isFileExist(path);
+}
+
+bool SaveLoadSystem::removeFile(const std::string& path) const
+{
+    return FileUtils::getInstance().removeFile(path);
+}
+
+bool SaveLoadSystem::readFromFile(VariantMap& map, const std::string& path) const
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logWarning("level save: '" + path + "' cannot be opened; the level starts from its maps");
+        return false;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        setAside(path, "cannot be read");
+        return false;
+    }
+    ValueHelper::decode(bytes);
+    const Json::Value json = ValueHelper::convertStringToJson(bytes);
+    if (!json.isObject()) {
+        setAside(path, json.isNull() ? "is not a level save (truncated or not scrambled with this build's key)"
+                                     : "does not hold an object");
+        return false;
+    }
+    VariantValue decoded = ValueHelper::convertJsonToVariant(json);
+    std::string reason;
+    if (!hasExpectedShape(decoded.asValueMap(), reason)) {
+        setAside(path, "is refused: " + reason);
+        return false;
+    }
+    map = std::move(decoded.asValueMap());
+    return true;
+}
+
+bool SaveLoadSystem::writeToFile(const VariantMap& map, const std::string& path) const
+{
+    VariantValue copy(map);
+    ValueHelper::cleanNull(copy);
+    // A capture that cleans down to nothing is still written as an object, so
+    // that reading it back refuses it for its content and not as garbage.
+    if (copy.isNull()) copy = VariantValue(VariantMap{});
+    return ValueHelper::writeVariantToFile(copy, path, true);
+}
+
+std::string SaveLoadSystem::getSectionName(int chapter, int level, int section)
+{
+    char name[48];
+    std::snprintf(name, sizeof(name), "%d_%d_%d", chapter, level, section);
+    return name;
+}
+
+std::string SaveLoadSystem::getFullFileName(int chapter, int level, int section) const
+{
+    std::string directory = getSaveDirectory();
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory + getSectionName(chapter, level, section) + ".sav";
+}
+
+bool SaveLoadSystem::hasChapterLevelSectionSav(int chapter, int level, int section) const
+{
+    return checkFileExist(getFullFileName(chapter, level, section));
+}
+
+bool SaveLoadSystem::removeChapterLevelSectionSav(int chapter, int level, int section) const
+{
+    return removeFile(getFullFileName(chapter, level, section));
+}
+
+bool SaveLoadSystem::writeChapterLevelSection(int chapter, int level, int section) const
+{
+    if (!hasBackup()) return false;
+    VariantMap content = *_recoverData;
+    content[kSection] = VariantValue(getSectionName(chapter, level, section));
+    return writeToFile(content, getFullFileName(chapter, level, section));
+}
+
+bool SaveLoadSystem::readChapterLevelSection(int chapter, int level, int section)
+{
+    const std::string path = getFullFileName(chapter, level, section);
+    if (!checkFileExist(path)) return false;
+    if (!_recoverData) _recoverData = std::make_unique<VariantMap>();
+    _recoverData->clear();
+    if (!readFromFile(*_recoverData, path)) return false;
+    // Files of older builds carry no section; a wrong one means a copied file.
+    auto owner = _recoverData->find(kSection);
+    const std::string expected = getSectionName(chapter, level, section);
+    if (owner != _recoverData->end() && owner->second.asString() != expected) {
+        setAside(path, "belongs to section " + owner->second.asString() + ", not " + expected);
+        _recoverData->clear();
+        return false;
+    }
+    return true;
+}
+
+bool SaveLoadSystem::hasCurrentSaveFile() const
+{
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    return hasChapterLevelSectionSav(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
+}
+
+bool SaveLoadSystem::removeCurrentSaveFile() const
+{
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    return removeChapterLevelSectionSav(levels.getCurrentChapter(), levels.getCurrentLevel(),
+                                        levels.getCurrentSection());
+}
+
+bool SaveLoadSystem::writeCurrentSaveFile() const
+{
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    return writeChapterLevelSection(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
+}
+
+bool SaveLoadSystem::readCurrentSaveFile()
+{
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    return readChapterLevelSection(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
+}
+
+VariantMap SaveLoadSystem::getReoverData(const std::string& key) const
+{
+    if (!_recoverData) return {};
+    auto found = _recoverData->find(key);
+    if (found == _recoverData->end()) return {};
+    return found->second.asValueMap();
+}
+
+bool SaveLoadSystem::saveData(const Universe& universe)
+{
+    if (!_recoverData) _recoverData = std::make_unique<VariantMap>();
+    auto unitsOf = [](World* world) {
+        MapParser* parser = world ? world->getParser() : nullptr;
+        return parser ? parser->getUnitsSaveData() : VariantMap{};
+    };
+    (*_recoverData)[kBlackUnits] = VariantValue(unitsOf(universe.getBlackWorld()));
+    (*_recoverData)[kWhiteUnits] = VariantValue(unitsOf(universe.getWhiteWorld()));
+    (*_recoverData)[kUniverse] = VariantValue(universe.getUniverseData());
+    return true;
+}
+
+bool SaveLoadSystem::recoverData(Universe& universe)
+{
+    if (!hasBackup() && !readCurrentSaveFile()) return false;
+    World* black = universe.getBlackWorld();
+    World* white = universe.getWhiteWorld();
+    if (black && black->getParser()) black->getParser()->loadUnitsFromData(getBlackUnitsData());
+    if (white && white->getParser()) white->getParser()->loadUnitsFromData(getWhiteUnitsData());
+    if (!hasHero(universe)) {
+        // Half a level is worse than a fresh one: undo, and keep the file for
+        // a look rather than offering it again.
+        removeAllUnits(universe);
+        const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+        const std::string path =
+            getFullFileName(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
+        if (checkFileExist(path)) setAside(path, "brings back no hero");
+        else logWarning("level save: the capture in memory brings back no hero; the level starts from its maps");
+        cleanDatas();
+        return false;
+    }
+    universe.loadUniverseData(getUniverseData());
+    _checkPointBuffer.reset();
+    return true;
+}
+
+bool SaveLoadSystem::putSaveData(const std::string& key, const VariantMap& map)
+{
+    if (!_checkPointBuffer) return false;
+    (*_checkPointBuffer)[key] = VariantValue(map);
+    return true;
+}
+
+void SaveLoadSystem::cleanDatas()
+{
+    _checkPointBuffer.reset();
+    _recoverData.reset();
+}
+
+void SaveLoadSystem::setAside(const std::string& path, const std::string& reason) const
+{
+    const std::string base = path + ".unreadable-" + LocalClock::getLocalTimeString();
+    std::string target = base;
+    FileUtils& files = FileUtils::getInstance();
+    for (int n = 2; files.isFileExist(target) || files.isDirectoryExist(target); ++n) {
+        if (n > 1000) {
+            logError("level save: '" + path + "' " + reason + "; no free name to set it aside, left in place");
+            return;
+        }
+        target = base + "-" + std::to_string(n);
+    }
+    if (!files.renameFile(path, target)) {
+        logError("level save: '" + path + "' " + reason + "; it could not be set aside, left in place");
+        return;
+    }
+    logWarning("level save: '" + path + "' " + reason + "; set aside as '" + target +
+               "', the level starts from its maps");
+}
+
+} // namespace pw
