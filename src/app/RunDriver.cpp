@@ -35,13 +35,6 @@ std::string currentSection()
            std::to_string(levels.getCurrentSection());
 }
 
-Unit* currentHero()
-{
-    World* world = Universe::getInstance()->getCurrentWorld();
-    UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
-    return layer ? layer->getHero() : nullptr;
-}
-
 bool writeText(const std::string& path, const std::string& text)
 {
     return writeFileAtomically(path, text.data(), text.size());
@@ -101,7 +94,7 @@ void RunDriver::update()
     if (_recorder) _recorder->setFrame(frame + 1);
 
     if (_outcome == "running") {
-        if (Unit* hero = currentHero()) {
+        if (Unit* hero = Universe::getInstance()->getCurrentHero()) {
             const int state = hero->getCharacterState();
             if (state == kDeadState) _outcome = "dead";
             if (state == kWinState || state == kEndingState) _outcome = "complete";

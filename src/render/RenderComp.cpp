@@ -2,13 +2,13 @@
 // the animation-state message and the presentation keys of render records.
 #include "render/RenderComp.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "framework/MessageId.h"
 #include "render/AnimationStateData.h"
+#include "ui/NodeScale.h"
 
 namespace pw {
 
@@ -58,24 +58,9 @@ void RenderComp::parseRenderData(Node* node, const GameDataPtr& data)
 
     const int strategy = data->getInt("sizeStrategy", 0);
     if (strategy < 1 || strategy > 5) return;
-    const Size target = data->getSize("size", Size{});
-    const Size content = node->getContentSize();
-    // Only the sides the strategy divides by must have a size.
-    const bool needsWidth = strategy != 2;
-    const bool needsHeight = strategy != 1;
-    if ((needsWidth && !(content.width > 0.0f)) || (needsHeight && !(content.height > 0.0f))) {
+    if (!scaleNodeToSize(node, data->getSize("size", Size{}), strategy)) {
         logWarning("render data: \"sizeStrategy\" " + std::to_string(strategy) +
                    " on a picture of no size; the plain \"scale\" stays");
-        return;
-    }
-    const float sx = needsWidth ? target.width / content.width : 0.0f;
-    const float sy = needsHeight ? target.height / content.height : 0.0f;
-    switch (strategy) {
-    case 1: node->setScale(sx); break;
-    case 2: node->setScale(sy); break;
-    case 3: node->setScale(sx, sy); break;
-    case 4: node->setScale(std::min(sx, sy)); break;
-    default: node->setScale(std::max(sx, sy)); break;
     }
 }
 

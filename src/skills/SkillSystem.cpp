@@ -50,14 +50,12 @@ UnitLayer* SkillSystem::getReverseUnitLayer() const
 
 Unit* SkillSystem::getCurrentHero() const
 {
-    UnitLayer* layer = getCurrentUnitLayer();
-    return layer ? layer->getHero() : nullptr;
+    return Universe::getInstance()->getCurrentHero();
 }
 
 Unit* SkillSystem::getReverseHero() const
 {
-    UnitLayer* layer = getReverseUnitLayer();
-    return layer ? layer->getHero() : nullptr;
+    return Universe::getHeroOf(getReverseWorld());
 }
 
 GameTerrain* SkillSystem::getCurrentTerrain() const

@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutReader.h"
 #include "framework/MessageId.h"
+#include "ui/NodeScale.h"
 #include "world/Universe.h"
 #include "world/World.h"
 #include "world/WorldMessages.h"
@@ -35,11 +36,12 @@ std::string sectionName(const std::string& prefix, const char* world, const std:
            "_" + std::to_string(levels.getCurrentSection()) + "_" + world + suffix;
 }
 
+// The backdrop covers the map exactly, stretched on each axis.
+constexpr int kStretch = 3;
+
 void stretchTo(Node* node, const Size& size)
 {
-    const Size& content = node->getContentSize();
-    if (content.width <= 0 || content.height <= 0) return;
-    node->setScale(size.width / content.width, size.height / content.height);
+    scaleNodeToSize(node, size, kStretch);
 }
 
 } // namespace

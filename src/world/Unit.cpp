@@ -146,8 +146,8 @@ bool Unit::loadWithData(const GameDataPtr& data)
         }
     } else if (data->getInt("gid", 0) != 0) {
         loadSpriteRenderFromTiledMap();
-    } else if (data->hasKey("texture")) {
-        loadSpriteRender(data->getString("texture"));
+    } else if (data->hasKey("textureFile")) {
+        loadSpriteRender(data->getString("textureFile"));
     }
     configRenderAndRigidbody(data);
     return true;

@@ -58,7 +58,7 @@ public:
 
     // Builds the unit from its record; kinds override it (characters,
     // triggers). The plain unit takes a picture from the record's tile gid or
-    // "texture" (characters: their "render" record), then
+    // "textureFile" (characters: their "render" record), then
     // configRenderAndRigidbody; it has no body.
     virtual bool loadWithData(const GameDataPtr& data);
     // The hero (and its twin): made as one by the unit layer, or a record whose

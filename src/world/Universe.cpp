@@ -81,6 +81,12 @@ World* Universe::getCurrentWorld() const
     return getWorld(getCurrentWorldType());
 }
 
+Unit* Universe::getHeroOf(const World* world)
+{
+    UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+    return layer ? layer->getHero() : nullptr;
+}
+
 World* Universe::getReverseWorld(const World* world) const
 {
     if (!world) return nullptr;
@@ -157,9 +163,7 @@ void Universe::initialize(Scene* scene, GameMode mode)
     actions.flip = [this] { flip(); };
     // The current world's hero jumps; a twin in the other world does not.
     actions.jump = [this] {
-        World* world = getCurrentWorld();
-        UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
-        if (Unit* hero = layer ? layer->getHero() : nullptr) hero->controlJump();
+        if (Unit* hero = getCurrentHero()) hero->controlJump();
     };
     // The key only pauses: while the pause menu is open it takes the key, and
     // closing the menu is what resumes.

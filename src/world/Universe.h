@@ -24,6 +24,7 @@ namespace pw {
 class Action;
 class Scene;
 class World;
+class Unit;
 class GameEntity;
 class ControlLayer;
 class MobileLayer;
@@ -77,6 +78,9 @@ public:
     World* getReverseWorld() const { return getReverseWorld(getCurrentWorld()); }
     World* getNormalWorld() const { return getWorld(_normalWorldType); }
     World* getAbnormalWorld() const { return getReverseWorld(getNormalWorld()); }
+    // The first hero of the world's unit layer, or null.
+    static Unit* getHeroOf(const World* world);
+    Unit* getCurrentHero() const { return getHeroOf(getCurrentWorld()); }
     // Installs a world by type (initialize does it; tests that build worlds by
     // hand do too). Holds one reference; null empties the slot.
     void setWorld(WorldType type, World* world);

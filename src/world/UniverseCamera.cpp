@@ -42,9 +42,7 @@ float floatOf(const Json::Value& record, const char* key, float fallback)
 void Universe::updateCameraWithEase(float ex, float ey)
 {
     if (ex < kTiny && ey < kTiny) return;
-    World* world = getCurrentWorld();
-    UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
-    Unit* hero = layer ? layer->getHero() : nullptr;
+    Unit* hero = getCurrentHero();
     if (!hero || !_root || !hero->getParent()) return;
 
     const Director* director = Director::getInstance();

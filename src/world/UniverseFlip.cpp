@@ -21,21 +21,10 @@
 
 namespace pw {
 
-namespace {
-
-Unit* currentHero(const Universe* universe)
-{
-    World* world = universe->getCurrentWorld();
-    UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
-    return layer ? layer->getHero() : nullptr;
-}
-
-} // namespace
-
 bool Universe::isEnable() const
 {
     if (_paused || _flipping) return false;
-    Unit* hero = currentHero(this);
+    Unit* hero = getCurrentHero();
     return !(hero && hero->getLevelEnded());
 }
 
@@ -43,7 +32,7 @@ int Universe::canFlip()
 {
     if (!checkFlipRef() || !isEnable()) return -1;
     // Without a hero in the current world there is nobody to flip.
-    Unit* hero = currentHero(this);
+    Unit* hero = getCurrentHero();
     if (!hero) return 0;
     return hero->canFlip() ? 1 : 0;
 }
@@ -61,7 +50,7 @@ int Universe::flip()
 void Universe::forcedFlip(float duration)
 {
     if (!_root) return;
-    Unit* hero = currentHero(this);
+    Unit* hero = getCurrentHero();
     float c = (hero ? hero->getHeroCollideHeight() : 0.0f) * _root->getScaleY() - _heroHeightOffset;
     // Keep the map's edge in view while the turn lifts or lowers the root.
     const Director* director = Director::getInstance();

@@ -40,12 +40,6 @@ void postPause(MessageCenter* center, int previous, int current)
     center->postMessage(MessageId::PauseChanged, &data);
 }
 
-Unit* heroOf(World* world)
-{
-    UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
-    return layer ? layer->getHero() : nullptr;
-}
-
 } // namespace
 
 void Universe::setMobileControlsShown(bool shown)
@@ -124,7 +118,7 @@ void Universe::saveGame()
     // data before the capture reads it.
     postSavePhase(this, 0);
     _saveLoadSystem->saveData(*this);
-    if (Unit* hero = heroOf(getCurrentWorld())) hero->showSavedLabel();
+    if (Unit* hero = getCurrentHero()) hero->showSavedLabel();
     postSavePhase(this, 1);
 }
 
@@ -149,7 +143,7 @@ VariantMap Universe::getUniverseData() const
     VariantMap data;
     data["isFlip"] = VariantValue(_flipCount % 2);
     data["isCloned"] = VariantValue(false);
-    Unit* hero = heroOf(getCurrentWorld());
+    Unit* hero = getCurrentHero();
     for (const char* flag : kSkillFlags) data[flag] = VariantValue(hero ? hero->getSkillFlag(flag) : false);
     const UserDataManager& user = UserDataManager::getInstance();
     data["pieces"] = VariantValue((user.getFirstPiecePicked() ? 1 : 0) | (user.getSecondPiecePicked() ? 2 : 0));

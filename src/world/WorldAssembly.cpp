@@ -16,6 +16,7 @@
 #include "world/MapParser.h"
 #include "world/NodeAnchor.h"
 #include "world/SurfaceLayer.h"
+#include "world/Unit.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
 #include "world/WorldMessages.h"
@@ -105,9 +106,9 @@ Size World::getBlockSize() const
 bool World::canFlip() const
 {
     if (!isCurrent()) return true;
-    // Without a hero that can say no (the hero comes with the characters),
-    // nothing in the world forbids the flip.
-    return _unitLayer && _unitLayer->getHero();
+    // The current world's hero decides; without one there is nobody to flip.
+    Unit* hero = _unitLayer ? _unitLayer->getHero() : nullptr;
+    return hero && hero->canFlip();
 }
 
 void World::toggleDebug()

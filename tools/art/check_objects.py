@@ -39,7 +39,7 @@ def game_picture(name, record):
         textures = record.get("itemTextures")
         index = 1 if as_int(record.get("ItemType", 0)) == ITEM_PIECE else 0
         return textures[index] if isinstance(textures, list) and len(textures) > index else None
-    return record.get("texture")
+    return record.get("textureFile")
 
 
 def as_int(value):
@@ -51,7 +51,7 @@ def as_int(value):
 
 def record_pictures(record):
     names = []
-    for key in ("texture", "pressedTexture"):
+    for key in ("textureFile", "pressedTexture"):
         if isinstance(record.get(key), str):
             names.append(record[key])
     for key in ("itemTextures", "buttonTextures"):
@@ -76,11 +76,6 @@ def check_records(content, records, effects, cm, report, names):
                 cm.decode_png(path)
             except (ValueError, zlib.error, OSError) as e:
                 report.fail(where, "picture %r does not decode: %s" % (picture, e))
-        # The recipes show "texture"; today's sprite loader reads "textureFile":
-        # the two must name the same picture.
-        if "textureFile" in record and record.get("textureFile") != record.get("texture"):
-            report.fail(where, "textureFile %r and texture %r differ" % (record.get("textureFile"),
-                                                                       record.get("texture")))
         sound = record.get("soundID")
         if sound:
             if not os.path.isfile(os.path.join(content, "audio", "ogg", sound + ".ogg")):

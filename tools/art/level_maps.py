@@ -64,10 +64,8 @@ OBJECT_ORDER = "DXSTFP"
 #   columns 1-7 start; 8 a notch one deep; 13-15 a step, 16-19 the ledge two
 #   up; 20-23 the step down; 24 a wall three high, passed only in the white
 #   world: the flip item on 22 opens the flip, and 23 is a spot to flip from;
-#   32 a gap two deep, left by flipping; 0 and 47 edge walls.
-# A replay: right from frame 40, a jump (a down, up two frames later) at 120,
-# 200 and 272; the flip item is gone by frame 408, she stands against the
-# wall on 23 by 440, and b at 450 flips (b before the item does nothing).
+#   32 a gap two deep, jumped or left by flipping; 0 and 47 edge walls.
+# tests/cli/CheckOutcomes.cmake holds the replay that plays it to its end.
 DRAWING_1_1_1 = [
     "................................................",  # 23
     "................................................",  # 22
@@ -136,11 +134,9 @@ DRAWING_1_2_1 = [
 WHITE_DECORATIONS_1_2_1 = [(4, TUFT), (9, "bush"), (20, STONE), (23, FLOWER), (33, SPROUT), (40, TUFT)]
 
 # Section 1-3-1, the hazards: walking right the hero takes a piece on 6 and
-# dies on the spikes on 8 (spikes on flat ground cannot be jumped: in the air
-# she moves at 150 points/s, too little to clear them, and their white copy
-# blocks the mirrored place); the destination is behind her, on 1.
-# A replay holding right from frame 40: the piece is gone by frame 87, she is
-# dead (state 7) at 120; holding left instead wins (state 8) at 67.
+# dies on the spikes on 8 (their white copy blocks the mirrored place); the
+# destination is behind her, on 1. tests/cli/CheckOutcomes.cmake walks her
+# into the spikes.
 DRAWING_1_3_1 = [
     "................................................",  # 23
     "................................................",  # 22
@@ -177,9 +173,8 @@ WHITE_DECORATIONS_1_3_1 = [(4, TUFT), (12, "bush"), (21, STONE), (27, FLOWER), (
 # above the floor, out of reach walking and in reach of a jump; turned up, she
 # lands on the roof, which runs to the edge wall, so the destination on 44 is
 # reached walking on either side.
-# A replay holding right from frame 40: on the switch from frame 102 to 128,
-# under the token at 227, in the destination (state 8) at 734; a jump at 222
-# takes the token and puts her on the roof by 234, and she still wins at 740.
+# Holding right she crosses the switch, passes under the token and reaches the
+# destination; a jump under the token turns her gravity up onto the roof.
 DRAWING_1_4_1 = [
     "................................................",  # 23
     "................................................",  # 22
