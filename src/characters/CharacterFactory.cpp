@@ -5,6 +5,7 @@
 #include "characters/HeroController.h"
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
+#include "components/box/BoxComponents.h"
 #include "engine/base/Log.h"
 #include "world/Trigger.h"
 #include "world/World.h"
@@ -38,6 +39,8 @@ CharacterFactory& CharacterFactory::getInstance()
 void CharacterFactory::install()
 {
     UnitLayer::setUnitFactory(&getInstance());
+    // The triggers it builds take their box components through the recipes' seams.
+    registerBoxComponents();
 }
 
 Unit* CharacterFactory::createCharacter(World* world, const GameDataPtr& data)

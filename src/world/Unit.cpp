@@ -26,6 +26,9 @@ namespace pw {
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
+// A pushable box's overlap box reaches this far past its sides (the push's
+// contact tolerance), and not at all above or below.
+const Size kPushContactReach{10.0f, 0.0f};
 
 Vec2 rotateBy(const Vec2& v, float radians)
 {
@@ -289,7 +292,10 @@ void Unit::loadPushable(int withContact)
 {
     if (withContact == 1) {
         if (_model) {
-            if (AABBComp* contact = AABBComp::create(_model, Size{})) addComp(contact);
+            // Grown sideways by the push's contact tolerance: the hero's own
+            // overlap box is narrower than her body, so without it a hero
+            // leaning on the box would never overlap it.
+            if (AABBComp* contact = AABBComp::create(_model, kPushContactReach)) addComp(contact);
         }
         if (TerrainQueryComp* query = TerrainQueryComp::create()) addComp(query);
         if (DuskGenerator* dusk = DuskGenerator::create()) addComp(dusk);

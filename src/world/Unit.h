@@ -108,9 +108,9 @@ public:
     // With a model: an auto-hide component (`hide` non-zero) or an auto-show
     // one (zero) for it. Both are later components: nothing until they exist.
     void loadAutoDisplay(int hide);
-    // With 1 first a box-contact component on the model (no extension), a
-    // terrain query component and a dusk generator; then the pushable
-    // component (a later component: nothing until it exists).
+    // With 1 first a box-contact component on the model (reaching 10 points
+    // past its sides), a terrain query component and a dusk generator; then
+    // the pushable component.
     void loadPushable(int withContact);
     // A detector whose one filter accepts heroes (only the current one with
     // `exactHero`).
