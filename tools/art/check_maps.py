@@ -434,19 +434,21 @@ def check_section(name, black, white, report):
         feet = map_h - (float(hero.get("y", 0)) + size[1])
         check_standing(black, float(hero.get("x", 0)), size[0], feet, "the hero", report)
 
-    destinations = [o for o in black.groups.get("trigger", []) if name_of(o) == "destination"]
+    # One destination over both maps: most stand in the black world, a section
+    # whose way ends in the other world has it in the white map.
+    destinations = [(m, o) for m in (black, white) for o in m.groups.get("trigger", []) if name_of(o) == "destination"]
     if len(destinations) != 1:
-        report.fail(black.where, "needs exactly one destination, has %d" % len(destinations))
-    for d in destinations:
+        report.fail(black.where, "needs exactly one destination over both maps, has %d" % len(destinations))
+    for m, d in destinations:
         gid = int(d.get("gid", 0)) & 0x1FFFFFFF
-        ts = black.tileset_for_object(gid) if gid else None
+        ts = m.tileset_for_object(gid) if gid else None
         if not ts or ts["first"] != gid or ts["count"] != 1:
-            report.fail(black.where, "the destination's gid %d is not the first gid of a one-tile tileset" % gid)
+            report.fail(m.where, "the destination's gid %d is not the first gid of a one-tile tileset" % gid)
             continue
         size = (float(d.get("width", ts["tile"][0])), float(d.get("height", ts["tile"][1])))
         if size != (float(ts["tile"][0]), float(ts["tile"][1])):
-            report.fail(black.where, "the destination is %r but its picture is %r" % (size, ts["tile"]))
-        check_standing(black, float(d.get("x", 0)), size[0], map_h - float(d.get("y", 0)), "the destination",
+            report.fail(m.where, "the destination is %r but its picture is %r" % (size, ts["tile"]))
+        check_standing(m, float(d.get("x", 0)), size[0], map_h - float(d.get("y", 0)), "the destination",
                        report)
 
 

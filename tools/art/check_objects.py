@@ -10,8 +10,9 @@ TRIGGER_KEYS_BOOL = ("isClone", "useShader", "check", "blend", "flipped")
 ITEM_PIECE = 7
 ITEM_FLIP = 1
 SWITCH_HOLD = 2
-# Objects that stand on the ground; the gravity token hangs in the air.
-STANDING = ("destination", "stab", "common_switch", "item")
+# Objects that stand on the ground; the gravity token hangs in the air, and a
+# box either fills a cell on the ground or falls from where it is drawn.
+STANDING = ("destination", "stab", "common_switch", "key_switch", "item")
 # The token's body is 0.8 of its picture high, centred on it.
 TOKEN_BODY = 0.8
 # A jump lifts her feet about 104 points (take-off 640 against gravity 1960).
@@ -131,6 +132,11 @@ def check_object(m, obj, records, content, cm, report):
 
 def check_placement(m, o, cm, report):
     x_left, w, h = o["left"], o["size"][0], o["size"][1]
+    if o["name"] == "terrain_box":
+        x, row = o["cell"]
+        if m.solid(x, row):
+            report.fail(o["where"], "is inside a block")
+        return
     if o["name"] in STANDING:
         cm.check_standing(m, x_left, w, o["bottom"], "%s %s" % (o["name"], o["where"]), report)
         return

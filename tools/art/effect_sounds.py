@@ -151,6 +151,23 @@ def gravity_switch():
     return s
 
 
+def box_slide():
+    # A crate dragged over earth, looped while it slides: a low wooden grind
+    # over gritty scraping; the faded ends make each loop a push.
+    s = scaled(noise(0.5, 0.25, 0.9, 6), 0.55)
+    add(s, scaled(ring(0.5, [(95, 0.6, 0.3), (190, 0.3, 0.2)]), 0.5))
+    add(s, scaled(noise(0.5, 0.25, 0.55, 7), 0.18))
+    return s
+
+
+def box_fall():
+    # The crate landing: a heavy hollow thump with a rattle of boards.
+    s = sweep(0.3, 120, 45, 0.08)
+    add(s, ring(0.3, [(160, 0.9, 0.07), (330, 0.5, 0.04), (720, 0.2, 0.02)]))
+    add(s, scaled(noise(0.15, 0.04, 0.7, 8), 0.45), 0.02)
+    return s
+
+
 EFFECTS = {
     "jump_ground": jump_ground,
     "jump_object": jump_object,
@@ -160,6 +177,8 @@ EFFECTS = {
     "win": win,
     "piece": piece,
     "gravity_switch": gravity_switch,
+    "box_slide": box_slide,
+    "box_fall": box_fall,
 }
 
 

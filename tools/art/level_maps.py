@@ -46,9 +46,13 @@ OBJECTS = {
           "place": "ground"},
     "P": {"name": "item", "picture": "art/item/piece.png", "size": (48, 48),
           "props": [("ItemType", "int", "7"), ("pieces", "int", "1")], "place": "ground"},
+    "O": {"name": "terrain_box", "picture": "art/trigger/box.png", "size": (64, 64), "props": [], "place": "ground"},
+    "K": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
+          "props": [("color", "int", "0")], "place": "ground"},
+    "Q": {"name": "terrain_box", "picture": "art/trigger/box.png", "size": (64, 64), "props": [], "place": "air"},
 }
 # The order their tilesets take in a map, when used.
-OBJECT_ORDER = "DXSTFP"
+OBJECT_ORDER = "DXSTFPOQK"
 
 # Drawings are of the black world, upright; top line is the top row. '#' block,
 # '.' air, 'H' the cell the hero stands in, 'D' the destination's foot cell,
@@ -57,7 +61,9 @@ OBJECT_ORDER = "DXSTFP"
 # token (the air cell it hangs in),
 # 'M' the cell a monster stands in (the section names which monster), '^' a
 # spot she can flip from (no object: check_maps holds the map to it), p/s/f/t
-# a tuft, stone, flower or sprout, 'B' the lower-left cell of a bush whose
+# a tuft, stone, flower or sprout, 'O' a box (it makes its own mirror in the
+# white world), 'Q' a box drawn in the air (it falls at once), 'K' a
+# key (a check point: the level save is taken when she passes it), 'B' the lower-left cell of a bush whose
 # other three cells are 'b'. Every mark is an air cell.
 
 # Section 1-1-1:
@@ -206,11 +212,57 @@ DRAWING_1_4_1 = [
 # their lowest floor; 37-46 stand on the white ground (row 20).
 WHITE_DECORATIONS_1_4_1 = [(8, STONE), (22, TUFT), (39, TUFT), (42, "bush"), (45, STONE)]
 
+
+# Sections 1-5-1 to 1-5-4, the boxes. Ground four blocks deep unless said.
+# 1-5-1, across a gap: a pit one block deep with spikes in it on 20; the box
+# on 14, pushed six cells, drops into the pit over the spikes and she walks
+# across on it.
+DRAWING_1_5_1 = ["." * 48] * 19 + [
+    "...H.p........O.........s...............D...p...",  # 4
+    "####################X###########################",  # 3: the pit, spikes in it
+] + ["#" * 48] * 3
+
+# 1-5-2, a step out of a hole: a hole two blocks deep on 22; without the box she
+# would be stuck in it, with the box pushed in (it falls two cells) it is one
+# block deep and she jumps out. A key on 27 is a check point: recovering the
+# section starts her there, with the box still in the hole.
+DRAWING_1_5_2 = ["." * 48] * 17 + [
+    "...H..s.......O............K.f..........D....p..",  # 6
+    "######################.#########################",  # 5
+    "######################.#########################",  # 4
+] + ["#" * 48] * 4
+
+# 1-5-3, the box on the hold switch: pushed ten cells it stops on the switch on
+# 24 and holds it down; she jumps over the box and goes on. A second box hangs
+# high over 5 and falls as the section starts: walking on at once she is past
+# it long before it lands, standing under it she is crushed.
+DRAWING_1_5_3 = ["." * 48] * 4 + [
+    ".....Q..........................................",  # 19
+] + ["." * 48] * 14 + [
+    "...H..p.......O.........S.......t.......D.......",  # 4
+] + ["#" * 48] * 4
+
+# 1-5-4, a passage in the other world: the ground is two blocks deep, so that
+# the white world is a corridor two blocks high along the map's top, with a
+# wall one block high (the mirror of the notch on black 20) that she cannot
+# get past. Pushed into the notch, the box carves the wall away: she flips on
+# 19 and walks the corridor to the destination, which is in the white world.
+DRAWING_1_5_4 = ["." * 48] * 21 + [
+    "...H..p.......O...^.........s..........f........",  # 2
+    "####################.###########################",  # 1
+    "################################################",  # 0
+]
+WHITE_OBJECTS_1_5_4 = [(10, "D")]
+
 SECTIONS = [
     {"name": "1_1_1", "drawing": DRAWING_1_1_1, "white": WHITE_DECORATIONS_1_1_1},
     {"name": "1_2_1", "drawing": DRAWING_1_2_1, "white": WHITE_DECORATIONS_1_2_1, "monster": "crawler"},
     {"name": "1_3_1", "drawing": DRAWING_1_3_1, "white": WHITE_DECORATIONS_1_3_1},
     {"name": "1_4_1", "drawing": DRAWING_1_4_1, "white": WHITE_DECORATIONS_1_4_1},
+    {"name": "1_5_1", "drawing": DRAWING_1_5_1, "white": [(6, TUFT), (30, STONE)]},
+    {"name": "1_5_2", "drawing": DRAWING_1_5_2, "white": [(9, STONE), (35, TUFT)]},
+    {"name": "1_5_3", "drawing": DRAWING_1_5_3, "white": [(12, TUFT), (40, STONE)]},
+    {"name": "1_5_4", "drawing": DRAWING_1_5_4, "white": [(20, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_1_5_4},
 ]
 
 
@@ -408,8 +460,12 @@ def build_section(section):
 
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
-    if len(all_marks(marks, "D")) != 1:
-        raise DrawingError("the drawing needs exactly one 'D', it has %d" % len(all_marks(marks, "D")))
+    # Objects of the white map, by white column, each standing on the white
+    # ground of its column.
+    white_marks = {(x, surface_of_column(white, x)): ch for x, ch in section.get("white_objects", [])}
+    destinations = len(all_marks(marks, "D")) + len(all_marks(white_marks, "D"))
+    if destinations != 1:
+        raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
     # Rectangles are written by their top-left corner, y down from the map's top.
     hero_x = hx * TILE + (TILE - HERO_SIZE[0]) // 2
     hero_y = map_height - hy * TILE - HERO_SIZE[1]
@@ -435,8 +491,10 @@ def build_section(section):
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),
                           characters, triggers, object_tilesets)
+    white_triggers, white_tilesets = trigger_objects(white, white_marks, map_height, 1)
     white_text = tmx_text(width, height, white_gids,
-                          decorations_by_column(white, white_decorations, width, height), [], [], [])
+                          decorations_by_column(white, white_decorations, width, height), [], white_triggers,
+                          white_tilesets)
     for world, text in (("black", black_text), ("white", white_text)):
         path = os.path.join(MAP_DIR, "%s_%s.tmx" % (name, world))
         with open(path, "w", encoding="utf-8", newline="\n") as f:

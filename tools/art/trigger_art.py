@@ -190,6 +190,35 @@ def piece(p):
     return cv
 
 
+
+# ---- box ---------------------------------------------------------------------------
+
+def crate(p):
+    # A crate of boards in a frame, filling its cell (64 x 64): in the black
+    # world it is ground the hero can move, so it takes the ground's ink.
+    cv = Canvas(64, 64)
+    cv.rect(0, 0, 64, 64, rgba(p["ink"]))
+    cv.rect(6, 6, 58, 58, rgba(p["mid"]))
+    for y0 in (6, 23, 40):
+        cv.rect(6, y0 + 15, 58, y0 + 17, rgba(p["ink"]))
+    # The brace from corner to corner, drawn as a thick band.
+    cv.polygon([(6, 52), (12, 58), (58, 12), (52, 6)], rgba(p["ink"]))
+    for x, y in ((3, 3), (61, 3), (3, 61), (61, 61)):
+        cv.disc(x, y, 2.0, rgba(p["paper"], 160))
+    return cv
+
+
+def crate_hollow(p):
+    # The crate's mirror in the other world is the hole it cuts: a dashed
+    # outline of the crate round the opening, so the player sees what moved it.
+    cv = Canvas(64, 64)
+    for k in range(0, 64, 8):
+        for x0, y0, x1, y1 in ((k, 0, k + 5, 3), (k, 61, k + 5, 64), (0, k, 3, k + 5), (61, k, 64, k + 5)):
+            cv.rect(x0, y0, x1, y1, rgba(p["ink"], 200))
+    cv.polygon([(8, 52), (12, 56), (56, 12), (52, 8)], rgba(p["ink"], 70))
+    return cv
+
+
 def main():
     out = {}
     for suffix, p in (("", BLACK_WORLD), ("_white", WHITE_WORLD)):
@@ -211,6 +240,8 @@ def main():
     out["trigger/switch_button_black.png"] = switch_button(BLACK_WORLD)
     out["trigger/switch_button_white.png"] = switch_button(WHITE_WORLD)
     out["trigger/stab.png"] = stab()
+    out["trigger/box.png"] = crate(BLACK_WORLD)
+    out["trigger/box_hollow_white.png"] = crate_hollow(WHITE_WORLD)
     for name, cv in sorted(out.items()):
         path = os.path.join(ART, name)
         write_png(path, cv)

@@ -38,6 +38,11 @@ protected:
             box["rigidbody"]["sizeFactor"] = "{1,1}";
             root["trigger"].append(box);
         }
+        Json::Value lever;
+        lever["entityID"] = "trigger_common_switch";
+        lever["textureFile"] = picture("switch.png", 64, 32);
+        lever["anchor"] = "{0.5,0}";
+        root["trigger"].append(lever);
         return root;
     }
 
@@ -71,6 +76,22 @@ protected:
         auto* box = dynamic_cast<Trigger*>(black->getUnitLayer()->createTrigger(properties));
         ReleasePool::getInstance().clear();
         return box;
+    }
+
+    // A hold switch (held down while something is on it) in cell (column, row).
+    Trigger* makeHoldSwitch(int column, int row)
+    {
+        VariantMap properties;
+        properties["name"] = VariantValue(std::string("common_switch"));
+        properties["switchType"] = VariantValue(2);
+        properties["switchID"] = VariantValue(1);
+        properties["x"] = VariantValue(kBlock * (static_cast<float>(column) + 0.5f));
+        properties["y"] = VariantValue(kBlock * static_cast<float>(row) + 16.0f);
+        properties["width"] = VariantValue(kBlock);
+        properties["height"] = VariantValue(32.0f);
+        auto* lever = dynamic_cast<Trigger*>(black->getUnitLayer()->createTrigger(properties));
+        ReleasePool::getInstance().clear();
+        return lever;
     }
 
     static PushableComp* pushable(Unit* box) { return box ? box->getComp<PushableComp>() : nullptr; }

@@ -4,6 +4,7 @@
 // mirror's hole in the other world follows the box; no flip while it moves.
 #include <gtest/gtest.h>
 
+#include "components/switch/SwitchComp.h"
 #include "src/components/box/BoxTestSupport.h"
 
 namespace pw::test {
@@ -160,6 +161,26 @@ TEST_F(PushableCompTest, ABoxPushedIntoAHoleDropsInAndBecomesAStep)
     EXPECT_FLOAT_EQ(box->getPosition().y, kBlock);
     EXPECT_TRUE(blackTerrain()->hasTerrain(Vec2{7, 1})) << "the hole is filled: the ground is level again";
     EXPECT_FALSE(whiteHasBlockAt(7, 1));
+}
+
+TEST_F(PushableCompTest, ABoxPushedOntoAHoldSwitchHoldsItDown)
+{
+    buildBoxWorlds(kFlat);
+    Trigger* lever = makeHoldSwitch(6, 1);
+    Trigger* box = makeBox(4, 1);
+    Hero* hero = makeHero(black, Vec2{150, 64});
+    ASSERT_NE(hero, nullptr);
+    auto* hold = lever ? lever->getComp<SwitchComp>() : nullptr;
+    ASSERT_NE(hold, nullptr);
+    press(Direction::Right, true);
+    // Let go once the box is on its way into the switch's cell.
+    ASSERT_TRUE(framesUntil([&] { return box->getPosition().x > 5 * kBlock + 40.0f; }, 300));
+    press(Direction::Right, false);
+    ASSERT_TRUE(framesUntil([&] { return boxState(box) == PushableCompState::Idle; }, 120));
+    EXPECT_FLOAT_EQ(box->getPosition().x, 6 * kBlock + 32.0f);
+    EXPECT_EQ(hold->getSwitchState(), SwitchComp::State::On);
+    frames(60);
+    EXPECT_EQ(hold->getSwitchState(), SwitchComp::State::On) << "the box resting on it keeps it down";
 }
 
 TEST_F(PushableCompTest, AFallingBoxKillsTheHeroUnderItButNotBesideIt)
