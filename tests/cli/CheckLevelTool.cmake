@@ -1,0 +1,261 @@
+# The level tool over the shipped maps (they must pass), over small broken
+# copies of a one-section fixture (each must fail naming the file and the
+# fault), and mirroring: a broken white map mirrored comes out exactly as the
+# complement, and the shipped white maps are exactly what mirroring writes.
+# Run as: cmake -DPWLEVEL=path/to/pwlevel -DSOURCE=repo -DWORK=scratch [-DASSETS=build/assets]
+#         -P CheckLevelTool.cmake
+foreach(var PWLEVEL SOURCE WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CheckLevelTool.cmake needs -D${var}=...")
+  endif()
+endforeach()
+set(FIXTURES ${SOURCE}/tests/cli/fixtures/pwlevel)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# Runs the tool in DIR (its content folder) and leaves rc, out and err in the caller.
+function(run_tool dir)
+  execute_process(COMMAND ${PWLEVEL} ${ARGN} WORKING_DIRECTORY ${dir}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE errors)
+  set(rc "${code}" PARENT_SCOPE)
+  set(out "${text}" PARENT_SCOPE)
+  set(err "${errors}" PARENT_SCOPE)
+endfunction()
+
+function(must_hold what text expected)
+  string(FIND "${text}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: expected\n  ${expected}\nin:\n${text}")
+  endif()
+endfunction()
+
+# A fresh copy of the good fixture under WORK/NAME; CASE_DIR names it.
+macro(new_case name)
+  set(CASE_DIR ${WORK}/${name})
+  file(COPY ${FIXTURES}/good/ DESTINATION ${CASE_DIR})
+endmacro()
+
+function(edit file old new)
+  file(READ ${CASE_DIR}/${file} text)
+  string(FIND "${text}" "${old}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "fixture edit: '${old}' is not in ${file}")
+  endif()
+  string(REPLACE "${old}" "${new}" text "${text}")
+  file(WRITE ${CASE_DIR}/${file} "${text}")
+endfunction()
+
+function(copy_section to)
+  foreach(world black white)
+    file(COPY_FILE ${CASE_DIR}/map/1_1_1_${world}.tmx ${CASE_DIR}/map/${to}_${world}.tmx)
+  endforeach()
+endfunction()
+
+# `check` (with ARGN) in the case must exit 1 and print the expected line.
+function(expect_problem expected)
+  run_tool(${CASE_DIR} check ${ARGN} --content .)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${CASE_DIR}: check exited ${rc}, expected 1\n${out}${err}")
+  endif()
+  must_hold("${CASE_DIR}" "${out}" "${expected}")
+  must_hold("${CASE_DIR}" "${out}" "problem(s) in")
+endfunction()
+
+function(expect_clean)
+  run_tool(${CASE_DIR} check ${ARGN} --content .)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${CASE_DIR}: check exited ${rc}, expected 0\n${out}${err}")
+  endif()
+  must_hold("${CASE_DIR}" "${out}" "section(s) checked, no problems")
+endfunction()
+
+# ---- the shipped content ----------------------------------------------------------
+# No --content: the tool finds the repository's content/ by itself.
+run_tool(${SOURCE} check)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the shipped maps fail the level check (exit ${rc}):\n${out}${err}")
+endif()
+must_hold("shipped maps" "${out}" "section(s) checked, no problems")
+# The built assets, whose catalogue is scrambled.
+if(DEFINED ASSETS AND EXISTS ${ASSETS}/data/data.json)
+  run_tool(${WORK} check --content ${ASSETS})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the built assets fail the level check (exit ${rc}):\n${out}${err}")
+  endif()
+endif()
+
+# ---- one section, as it should be (20 x 12 tiles of 128 cover the screen exactly) --
+new_case(good)
+expect_clean()
+expect_clean(1_1_1)
+expect_problem("map/1_1_2_black.tmx: missing" 1_1_2)
+
+# ---- objects and their records ------------------------------------------------------
+new_case(trigger_record)
+edit(map/1_1_1_white.tmx [[name="destination" gid]] [[name="terrain_boxx" gid]])
+expect_problem([[map/1_1_1_white.tmx: object 2 "terrain_boxx": no catalogue record (trigger_terrain_boxx)]])
+
+new_case(character_record)
+edit(map/1_1_1_white.tmx [[<objectgroup id="2" name="character"/>]]
+     [[<objectgroup id="2" name="character"><object id="5" name="crawlr" x="0" y="0" width="10" height="10"/></objectgroup>]])
+expect_problem([[map/1_1_1_white.tmx: object 5 "crawlr": no catalogue record (character_crawlr)]])
+
+new_case(no_hero)
+# A group of another name is never read, so its hero does not count.
+edit(map/1_1_1_black.tmx [[name="character">]] [[name="people">]])
+expect_problem([[map/1_1_1_black.tmx: section 1_1_1 has no "hero" object]])
+
+new_case(two_heroes)
+edit(map/1_1_1_white.tmx [[<objectgroup id="2" name="character"/>]]
+     [[<objectgroup id="2" name="character"><object id="5" name="hero" x="0" y="0" width="40" height="92"/></objectgroup>]])
+expect_problem([[map/1_1_1_white.tmx: object 5 "hero": a second hero in section 1_1_1 (the first is object 1 "hero" of map/1_1_1_black.tmx)]])
+
+new_case(no_catalogue)
+file(REMOVE ${CASE_DIR}/data/data.json)
+expect_problem("data/data.json: missing or empty")
+
+# ---- the two maps ------------------------------------------------------------------
+new_case(complement)
+file(COPY_FILE ${FIXTURES}/white_three_cells_wrong.tmx ${CASE_DIR}/map/1_1_1_white.tmx)
+expect_problem("map/1_1_1_white.tmx: 3 terrain cell(s) are not the complement of the black terrain turned half round, first at column 3, row 0 from the top")
+
+new_case(sizes)
+file(COPY_FILE ${FIXTURES}/white_21_columns.tmx ${CASE_DIR}/map/1_1_1_white.tmx)
+expect_problem("map/1_1_1_white.tmx: 21 x 12 tiles of 128 x 128, its black map 20 x 12 of 128 x 128")
+
+new_case(screen)
+foreach(world black white)
+  edit(map/1_1_1_${world}.tmx [[tilewidth="128" tileheight="128" infinite]] [[tilewidth="64" tileheight="64" infinite]])
+endforeach()
+expect_problem("map/1_1_1_black.tmx: 20 x 12 tiles of 64 x 64 cover 640 x 384 at scale 0.5, less than the 1280 x 720 screen")
+
+new_case(no_terrain)
+edit(map/1_1_1_white.tmx [[name="terrain" width]] [[name="ground" width]])
+expect_problem([[map/1_1_1_white.tmx: no "terrain" tile layer]])
+
+new_case(missing_white)
+file(REMOVE ${CASE_DIR}/map/1_1_1_white.tmx)
+expect_problem("map/1_1_1_white.tmx: missing")
+
+new_case(unreadable)
+file(WRITE ${CASE_DIR}/map/1_1_1_white.tmx "<map width=\"20\"")
+expect_problem("map/1_1_1_white.tmx: cannot be read as a map")
+
+# ---- sections and levels in the order the game reaches them --------------------------
+new_case(section_gap)
+copy_section(1_1_3)
+expect_problem("map/1_1_3_black.tmx: section 3 of level 1-1 is never reached: section 2")
+# One section alone is checked without the order.
+expect_clean(1_1_3)
+
+new_case(no_first_section)
+copy_section(1_2_2)
+expect_problem("map/1_2_2_black.tmx: section 2 of level 1-2 is never reached: section 1")
+
+new_case(level_hole)
+copy_section(1_3_1)
+expect_problem("map/1_3_1_black.tmx: level 1-3 is never reached in the selection order: level 1-2 before it has no first section")
+
+new_case(past_last_chapter)
+copy_section(5_1_1)
+expect_problem("map/5_1_1_black.tmx: chapter 5 is past the game's last chapter (4)")
+
+new_case(bad_name)
+file(COPY_FILE ${CASE_DIR}/map/1_1_1_black.tmx ${CASE_DIR}/map/01_1_1_black.tmx)
+expect_problem("map/01_1_1_black.tmx: not named C_L_S_black.tmx or C_L_S_white.tmx")
+
+# ---- mirror ------------------------------------------------------------------------
+# Three wrong cells, stored base64 + zlib behind a decoration layer: mirrored,
+# the file is byte for byte the good white map (CSV cells, all else kept).
+new_case(mirror)
+file(COPY_FILE ${FIXTURES}/white_three_cells_wrong.tmx ${CASE_DIR}/map/1_1_1_white.tmx)
+run_tool(${CASE_DIR} mirror 1_1_1 --content .)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mirror exited ${rc}:\n${out}${err}")
+endif()
+must_hold("mirror" "${out}" "map/1_1_1_white.tmx: wrote the complement of the black terrain (3 cell(s) changed)")
+file(READ ${CASE_DIR}/map/1_1_1_white.tmx mirrored)
+file(READ ${FIXTURES}/good/map/1_1_1_white.tmx expected)
+if(NOT mirrored STREQUAL expected)
+  message(FATAL_ERROR "the mirrored white map differs from the good one:\n${mirrored}")
+endif()
+expect_clean()
+run_tool(${CASE_DIR} mirror 1_1_1 --content .)
+must_hold("mirror again" "${out}" "already the complement of the black terrain; left as it was")
+
+# Maps of two sizes cannot be mirrored, and the white one stays as it was.
+new_case(mirror_sizes)
+file(COPY_FILE ${FIXTURES}/white_21_columns.tmx ${CASE_DIR}/map/1_1_1_white.tmx)
+run_tool(${CASE_DIR} mirror 1_1_1 --content .)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "mirror of maps of two sizes exited ${rc}, expected 1\n${out}${err}")
+endif()
+must_hold("mirror sizes" "${out}" "map/1_1_1_white.tmx: its terrain is 21 x 12 tiles, the black one 20 x 12")
+file(READ ${CASE_DIR}/map/1_1_1_white.tmx after)
+file(READ ${FIXTURES}/white_21_columns.tmx before)
+if(NOT after STREQUAL before)
+  message(FATAL_ERROR "a refused mirror changed the white map")
+endif()
+
+run_tool(${CASE_DIR} mirror 1_1_2 --content .)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "mirror of a missing section exited ${rc}, expected 1")
+endif()
+must_hold("mirror missing" "${out}" "map/1_1_2_black.tmx: missing")
+
+# The shipped white maps are what the level scripts wrote: most of each white
+# terrain wiped, mirroring writes every file back byte for byte.
+set(CASE_DIR ${WORK}/shipped)
+file(COPY ${SOURCE}/content/map ${SOURCE}/content/data DESTINATION ${CASE_DIR})
+file(GLOB shipped_whites RELATIVE ${CASE_DIR}/map ${CASE_DIR}/map/*_white.tmx)
+foreach(name ${shipped_whites})
+  file(READ ${CASE_DIR}/map/${name} original)
+  # Twice, as a replacement does not overlap the one before it.
+  string(REPLACE ",2," ",0," wiped "${original}")
+  string(REPLACE ",2," ",0," wiped "${wiped}")
+  file(WRITE ${CASE_DIR}/map/${name} "${wiped}")
+  string(REPLACE "_white.tmx" "" section ${name})
+  run_tool(${CASE_DIR} mirror ${section} --content .)
+  file(READ ${CASE_DIR}/map/${name} mirrored)
+  if(NOT rc EQUAL 0 OR NOT mirrored STREQUAL original)
+    message(FATAL_ERROR "mirroring ${name} does not give the shipped file back (exit ${rc}):\n${out}${err}")
+  endif()
+endforeach()
+
+# ---- usage errors exit 2 ----------------------------------------------------------------
+set(usage_cases
+  " => no command"
+  "frob => unknown command"
+  "mirror => mirror needs a section"
+  "check 1_1 => not a section"
+  "check 01_1_1 => not a section"
+  "check 1_1_1 1_1_2 => more than one section"
+  "check --bogus => unknown option"
+  "check --content => --content needs a folder"
+  "check --content /no/such/folder/at/all => is not a folder")
+foreach(case IN LISTS usage_cases)
+  string(FIND "${case}" " => " arrow)
+  string(SUBSTRING "${case}" 0 ${arrow} argtext)
+  math(EXPR after "${arrow} + 4")
+  string(SUBSTRING "${case}" ${after} -1 expected)
+  separate_arguments(parts UNIX_COMMAND "${argtext}")
+  run_tool(${WORK} ${parts})
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "'pwlevel ${argtext}': exit ${rc}, expected 2")
+  endif()
+  must_hold("pwlevel ${argtext}" "${err}" "${expected}")
+endforeach()
+
+# ---- the editor's own renderer, when it is installed --------------------------------
+find_program(TMXRASTERIZER tmxrasterizer)
+if(TMXRASTERIZER)
+  file(GLOB shipped_maps ${SOURCE}/content/map/*.tmx)
+  foreach(map ${shipped_maps})
+    get_filename_component(name ${map} NAME_WE)
+    execute_process(COMMAND ${TMXRASTERIZER} ${map} ${WORK}/${name}.png RESULT_VARIABLE code
+                    OUTPUT_VARIABLE text ERROR_VARIABLE text)
+    if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/${name}.png)
+      message(FATAL_ERROR "tmxrasterizer cannot render ${map} (exit ${code}):\n${text}")
+    endif()
+  endforeach()
+endif()
