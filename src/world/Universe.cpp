@@ -13,7 +13,7 @@
 #include "framework/MessageId.h"
 #include "input/ControlLayer.h"
 #include "input/MobileLayer.h"
-#include "persistence/SaveLoadSystem.h"
+#include "persistence/SaveLoadSystemEx.h"
 #include "persistence/UserDataManager.h"
 #include "ui/PiecesProgress.h"
 #include "skills/SkillSystem.h"
@@ -55,7 +55,7 @@ Universe::Universe()
     _worlds.assign(2, nullptr);
     // Lives as long as the universe: a capture outlasts the level it was taken in
     // until the application writes or removes it.
-    _saveLoadSystem = SaveLoadSystem::create();
+    _saveLoadSystem = SaveLoadSystemEx::create();
     _saveLoadSystem->retain();
 }
 
