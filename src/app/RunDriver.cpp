@@ -69,27 +69,46 @@ void RunDriver::attachToLevel()
     UserDataManager& user = UserDataManager::getInstance();
     _jumpsAtStart = user.getCurrentJumpTimes();
     _deathsAtStart = user.getCurrentDeadTimes();
-    auto* manager = dynamic_cast<ControllerManager*>(AppController::getInstance()->getControllerManager());
-    if (!manager) {
-        logWarning("recorded keys need a controller manager, and there is none");
-        return;
-    }
-    if (hasReplay()) _source = std::make_unique<ReplaySource>(manager, _replay);
+    ControllerManager* manager = findControllerManager();
+    if (!manager) return;
+    if (hasReplay() && !_options.replayFromStart) _source = std::make_unique<ReplaySource>(manager, _replay);
     if (!_options.recordFile.empty()) _recorder = std::make_unique<ReplayRecorder>(manager, _level);
+}
+
+ControllerManager* RunDriver::findControllerManager() const
+{
+    auto* manager = dynamic_cast<ControllerManager*>(AppController::getInstance()->getControllerManager());
+    if (!manager) logWarning("recorded keys need a controller manager, and there is none");
+    return manager;
 }
 
 void RunDriver::update()
 {
     Universe* universe = Universe::getInstance();
+    // From the title the keys go in from the first frame on, through every
+    // screen; the level they lead to is watched like one entered directly.
+    const int runFrame = _runFrames++;
+    if (_options.replayFromStart && hasReplay() && !_source) {
+        if (ControllerManager* manager = findControllerManager()) {
+            _source = std::make_unique<ReplaySource>(manager, _replay);
+        }
+    }
+    if (_options.replayFromStart && _source) _source->step(runFrame);
     // The first level of the run is the one driven; later ones (a restart
     // after a death) only count towards the frame limits.
     if (!_attached) {
-        if (!universe->getIsLoaded()) return;
+        if (!universe->getIsLoaded()) {
+            if (_options.replayFromStart && hasReplay() && _options.frameLimit == 0 &&
+                runFrame >= _replay.getLastFrame() + kFramesAfterReplay) {
+                Director::getInstance()->end();
+            }
+            return;
+        }
         attachToLevel();
     }
     const auto frame = static_cast<int>(universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames);
     _levelFrames = static_cast<std::uint64_t>(frame);
-    if (_source) _source->step(frame);
+    if (_source && !_options.replayFromStart) _source->step(frame);
     // Keys arriving before the next frame belong to it.
     if (_recorder) _recorder->setFrame(frame + 1);
 
@@ -101,8 +120,9 @@ void RunDriver::update()
         }
     }
     const bool levelEnded = _outcome != "running";
+    const int replayClock = _options.replayFromStart ? runFrame : frame;
     const bool replayDone = hasReplay() && _options.frameLimit == 0 &&
-                            frame >= _replay.getLastFrame() + kFramesAfterReplay;
+                            replayClock >= _replay.getLastFrame() + kFramesAfterReplay;
     if ((levelEnded && (_options.endWithLevel || hasReplay())) || replayDone) Director::getInstance()->end();
 }
 

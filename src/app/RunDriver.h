@@ -14,6 +14,7 @@
 
 namespace pw {
 
+class ControllerManager;
 class ReplaySource;
 class ReplayRecorder;
 
@@ -29,6 +30,9 @@ public:
         std::string resultFile;
         std::uint64_t frameLimit = 0; // 0: none
         bool endWithLevel = false;    // a headless run that started a level directly
+        // The replay's keys go in from the run's first frame (a replay from the
+        // title screen), not from its first level's.
+        bool replayFromStart = false;
     };
 
     explicit RunDriver(Options options);
@@ -44,6 +48,7 @@ public:
     bool hasReplay() const { return !_options.replayFile.empty(); }
 
     void setEndWithLevel(bool end) { _options.endWithLevel = end; }
+    void setReplayFromStart(bool fromStart) { _options.replayFromStart = fromStart; }
     // Schedules the per-frame work; call once the controller manager exists.
     void start();
     // Writes the recording and the result (both atomically); false when one
@@ -57,6 +62,7 @@ public:
 private:
     void update();
     void attachToLevel();
+    ControllerManager* findControllerManager() const;
 
     Options _options;
     ReplayFile _replay;
@@ -67,6 +73,8 @@ private:
     std::string _level;
     std::string _outcome = "running";
     std::uint64_t _levelFrames = 0;
+    // Updates since the run started, for a replay that counts from there.
+    int _runFrames = 0;
     int _jumpsAtStart = 0;
     int _deathsAtStart = 0;
 };

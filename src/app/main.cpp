@@ -98,8 +98,11 @@ int main(int argc, char** argv)
     launch.startChapter = options.levelChapter;
     launch.startLevel = options.levelLevel;
     launch.startSection = options.levelSection;
-    // A replay knows its level; --level, when given, wins.
-    if (launch.startChapter == 0 && driver.hasReplay()) {
+    // A replay knows its level; --level, when given, wins. One from the title
+    // starts there, and its keys count from the run's first frame.
+    if (launch.startChapter == 0 && driver.hasReplay() && driver.getReplay().isFromTitle()) {
+        driver.setReplayFromStart(true);
+    } else if (launch.startChapter == 0 && driver.hasReplay()) {
         launch.startChapter = driver.getReplay().getChapter();
         launch.startLevel = driver.getReplay().getLevelNumber();
         launch.startSection = driver.getReplay().getSection();

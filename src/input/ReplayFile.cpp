@@ -110,8 +110,9 @@ bool ReplayFile::parse(std::string_view text)
             int c = 0;
             int l = 0;
             int s = 0;
-            if (count != 2 || words[0] != "level" || !parseLevel(words[1], c, l, s)) {
-                return fail(lineNumber, "expected 'level C_L_S'");
+            const bool fromTitle = count == 2 && words[1] == kFromTitle;
+            if (count != 2 || words[0] != "level" || (!fromTitle && !parseLevel(words[1], c, l, s))) {
+                return fail(lineNumber, "expected 'level C_L_S' or 'level title'");
             }
             _level = std::string(words[1]);
             _chapter = c;

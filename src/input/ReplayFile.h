@@ -12,6 +12,9 @@ namespace pw {
 class ReplayFile {
 public:
     static constexpr const char* kHeader = "palewayfare-replay 1";
+    // The level line of a replay that starts at the title screen: its frames
+    // count from the run's first frame, and its keys find their way in.
+    static constexpr const char* kFromTitle = "title";
 
     struct Event {
         int frame = 0;
@@ -27,8 +30,10 @@ public:
     // Reads through FileUtils; a missing or unreadable file is an error at line 0.
     bool loadFromFile(const std::string& path);
 
-    // "C_L_S" as written in the file.
+    // "C_L_S" (or "title") as written in the file.
     const std::string& getLevel() const { return _level; }
+    // Chapter, level and section are 0 then.
+    bool isFromTitle() const { return _level == kFromTitle; }
     int getChapter() const { return _chapter; }
     int getLevelNumber() const { return _levelNumber; }
     int getSection() const { return _section; }

@@ -50,6 +50,28 @@ endif()
 # destination. Finishing it opens level 1-2, the test section, from the title.
 expect_outcome(first "palewayfare-replay 1\nlevel 1_1_1\n40 right down\n120 a down\n122 a up\n200 a down\n202 a up\n272 a down\n274 a up\n450 b down\n452 b up\n540 right up\n560 left down\n572 a down\n574 a up\n628 left up\n660 b down\n662 b up\n740 right down\n835 a down\n837 a up\n965 a down\n967 a up\n" complete)
 
+# The same from the title: a key leaves the title, the jump key enters the
+# centred level (1-1, the only one open) from the selection strip, and the keys
+# of section 1-1-1 follow, counted from the run's first frame (its first level
+# frame is the run's 201st).
+set(from_title "palewayfare-replay 1\nlevel title\n60 a down\n62 a up\n200 a down\n202 a up\n")
+foreach(event "40 right down" "120 a down" "122 a up" "200 a down" "202 a up" "272 a down" "274 a up" "450 b down"
+              "452 b up" "540 right up" "560 left down" "572 a down" "574 a up" "628 left up" "660 b down" "662 b up"
+              "740 right down" "835 a down" "837 a up" "965 a down" "967 a up")
+  string(REPLACE " " ";" parts "${event}")
+  list(GET parts 0 frame)
+  list(GET parts 1 key)
+  list(GET parts 2 state)
+  math(EXPR frame "${frame} + 201")
+  string(APPEND from_title "${frame} ${key} ${state}\n")
+endforeach()
+expect_outcome(from_title "${from_title}" complete)
+file(READ ${WORK}/from_title.json result)
+string(JSON level GET "${result}" level)
+if(NOT level STREQUAL "1_1_1")
+  message(FATAL_ERROR "the replay from the title played ${level}, expected 1_1_1")
+endif()
+
 # Recovering a section that has no recovery save starts it fresh, and says so.
 execute_process(COMMAND ${GAME} --headless --level 1_2_1 --recover --frames 30 --data-dir ${WORK}/data-recover
                 RESULT_VARIABLE rc ERROR_VARIABLE err)

@@ -40,6 +40,17 @@ TEST(ReplayFileTest, ReadsTheDocumentedExampleWithCommentsAndBlankLines)
     EXPECT_EQ(replay.getLastFrame(), 140);
 }
 
+TEST(ReplayFileTest, AReplayFromTheTitleHasNoSection)
+{
+    ReplayFile replay;
+    ASSERT_TRUE(replay.parse("palewayfare-replay 1\nlevel title\n60 a down\n")) << replay.getError();
+    EXPECT_TRUE(replay.isFromTitle());
+    EXPECT_EQ(replay.getChapter(), 0);
+    ASSERT_TRUE(replay.parse("palewayfare-replay 1\nlevel 1_1_1\n"));
+    EXPECT_FALSE(replay.isFromTitle());
+    EXPECT_FALSE(replay.parse("palewayfare-replay 1\nlevel titles\n"));
+}
+
 TEST(ReplayFileTest, MalformedLinesAreNamedByNumber)
 {
     const std::string head = "palewayfare-replay 1\nlevel 1_1_1\n";
