@@ -4,6 +4,7 @@
 
 #include "app/AppController.h"
 #include "data/ChapterLevelManager.h"
+#include "data/SectionMapsHash.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -69,10 +70,28 @@ void RunDriver::attachToLevel()
     UserDataManager& user = UserDataManager::getInstance();
     _jumpsAtStart = user.getCurrentJumpTimes();
     _deathsAtStart = user.getCurrentDeadTimes();
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    const std::string mapsHash =
+        computeSectionMapsHash(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
+    if (!checkReplayMaps(mapsHash)) return;
     ControllerManager* manager = findControllerManager();
     if (!manager) return;
     if (hasReplay() && !_options.replayFromStart) _source = std::make_unique<ReplaySource>(manager, _replay);
-    if (!_options.recordFile.empty()) _recorder = std::make_unique<ReplayRecorder>(manager, _level);
+    if (!_options.recordFile.empty()) _recorder = std::make_unique<ReplayRecorder>(manager, _level, mapsHash);
+}
+
+bool RunDriver::checkReplayMaps(const std::string& mapsHash)
+{
+    // Only a replay of this very section, that says what it was recorded on.
+    if (!hasReplay() || _replay.getMapsHash().empty() || _replay.getLevel() != _level) return true;
+    if (_replay.getMapsHash() == mapsHash) return true;
+    _stale = true;
+    _error = _options.replayFile + ": replay is stale: the maps of section " + _level +
+             " have changed since it was recorded (recorded on " + _replay.getMapsHash() + ", now " +
+             (mapsHash.empty() ? std::string("unreadable") : mapsHash) + ")";
+    logError(_error);
+    Director::getInstance()->end();
+    return false;
 }
 
 ControllerManager* RunDriver::findControllerManager() const
@@ -96,6 +115,7 @@ void RunDriver::update()
     if (_options.replayFromStart && _source) _source->step(runFrame);
     // The first level of the run is the one driven; later ones (a restart
     // after a death) only count towards the frame limits.
+    if (_stale) return;
     if (!_attached) {
         if (!universe->getIsLoaded()) {
             if (_options.replayFromStart && hasReplay() && _options.frameLimit == 0 &&
@@ -105,6 +125,7 @@ void RunDriver::update()
             return;
         }
         attachToLevel();
+        if (_stale) return;
     }
     const auto frame = static_cast<int>(universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames);
     _levelFrames = static_cast<std::uint64_t>(frame);

@@ -55,6 +55,10 @@ public:
     // of them could not be written.
     bool finish();
 
+    // The replay was recorded on other maps than the section's: the run was
+    // stopped at its first frame, and getError() says which section.
+    bool isStale() const { return _stale; }
+
     // "complete", "dead" or "running" as the run stands now.
     std::string getOutcome() const;
     Json::Value buildResult() const;
@@ -62,6 +66,8 @@ public:
 private:
     void update();
     void attachToLevel();
+    // False (and the run ends) when the replay's maps hash is not the section's.
+    bool checkReplayMaps(const std::string& mapsHash);
     ControllerManager* findControllerManager() const;
 
     Options _options;
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<ReplaySource> _source;
     std::unique_ptr<ReplayRecorder> _recorder;
     bool _attached = false;
+    bool _stale = false;
     std::string _level;
     std::string _outcome = "running";
     std::uint64_t _levelFrames = 0;

@@ -115,6 +115,8 @@ int main(int argc, char** argv)
     Application application(delegate, *backend);
     application.setScreenshotPath(options.screenshotFile);
     int status = application.run(options.frames);
+    // The driver has logged which section's maps changed.
+    if (driver.isStale()) status = 1;
     if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail())) status = 1;
     return status;
 }

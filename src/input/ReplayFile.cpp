@@ -2,6 +2,7 @@
 // exactly right would play a different run than the one recorded.
 #include "input/ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
@@ -12,6 +13,13 @@
 namespace pw {
 
 namespace {
+
+bool isMapsHash(std::string_view text)
+{
+    if (text.size() != 8) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 // Splits on spaces and tabs into at most four words; a fifth makes the count five.
 std::size_t splitWords(std::string_view line, std::array<std::string_view, 4>& words)
@@ -49,6 +57,7 @@ bool parseNumber(std::string_view text, int max, int& out)
 bool ReplayFile::fail(int line, std::string message)
 {
     _level.clear();
+    _mapsHash.clear();
     _chapter = _levelNumber = _section = 0;
     _events.clear();
     _errorLine = line;
@@ -77,6 +86,7 @@ bool ReplayFile::parseLevel(std::string_view text, int& chapter, int& level, int
 bool ReplayFile::parse(std::string_view text)
 {
     _level.clear();
+    _mapsHash.clear();
     _events.clear();
     _error.clear();
     _errorLine = 0;
@@ -121,6 +131,11 @@ bool ReplayFile::parse(std::string_view text)
             stage = 2;
             continue;
         }
+        if (count == 2 && words[0] == "maps" && _events.empty() && _mapsHash.empty()) {
+            if (!isMapsHash(words[1])) return fail(lineNumber, "the maps hash must be eight hex digits");
+            _mapsHash = std::string(words[1]);
+            continue;
+        }
         if (count != 3) return fail(lineNumber, "expected 'frame key state'");
         Event event;
         if (!parseNumber(words[0], std::numeric_limits<int>::max(), event.frame)) {
@@ -153,9 +168,12 @@ bool ReplayFile::loadFromFile(const std::string& path)
     return parse(files.getStringFromFile(path));
 }
 
-std::string ReplayFile::format(const std::string& level, const std::vector<Event>& events)
+std::string ReplayFile::format(const std::string& level, const std::vector<Event>& events,
+                               const std::string& mapsHash)
 {
-    std::string text = std::string(kHeader) + "\nlevel " + level + "\n# frame key state\n";
+    std::string text = std::string(kHeader) + "\nlevel " + level + "\n";
+    if (!mapsHash.empty()) text += "maps " + mapsHash + "\n";
+    text += "# frame key state\n";
     text.reserve(text.size() + events.size() * 16);
     for (const Event& event : events) {
         text += std::to_string(event.frame);

@@ -37,6 +37,9 @@ public:
     int getChapter() const { return _chapter; }
     int getLevelNumber() const { return _levelNumber; }
     int getSection() const { return _section; }
+    // The fingerprint of the section's maps the replay was recorded on (the
+    // optional line "maps HASH" after the level line), or empty.
+    const std::string& getMapsHash() const { return _mapsHash; }
     const std::vector<Event>& getEvents() const { return _events; }
     // The frame of the last event, or -1 for a replay without events.
     int getLastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
@@ -44,8 +47,10 @@ public:
     const std::string& getError() const { return _error; }
     int getErrorLine() const { return _errorLine; }
 
-    // The file text for a level and its events (frames must not go backwards).
-    static std::string format(const std::string& level, const std::vector<Event>& events);
+    // The file text for a level and its events (frames must not go backwards),
+    // with the maps line when a hash is given.
+    static std::string format(const std::string& level, const std::vector<Event>& events,
+                              const std::string& mapsHash = {});
     // "C_L_S" with three whole numbers of 1..999, nothing else.
     static bool parseLevel(std::string_view text, int& chapter, int& level, int& section);
 
@@ -53,6 +58,7 @@ private:
     bool fail(int line, std::string message);
 
     std::string _level;
+    std::string _mapsHash;
     int _chapter = 0;
     int _levelNumber = 0;
     int _section = 0;

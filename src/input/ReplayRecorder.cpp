@@ -9,8 +9,8 @@
 
 namespace pw {
 
-ReplayRecorder::ReplayRecorder(ControllerManager* manager, std::string level)
-    : _manager(manager), _level(std::move(level))
+ReplayRecorder::ReplayRecorder(ControllerManager* manager, std::string level, std::string mapsHash)
+    : _manager(manager), _level(std::move(level)), _mapsHash(std::move(mapsHash))
 {
     _events.reserve(256);
     if (!_manager) return;

@@ -16,7 +16,8 @@ class ReplayRecorder {
 public:
     static constexpr int kPriority = -1000000;
 
-    ReplayRecorder(ControllerManager* manager, std::string level);
+    // `mapsHash`: the fingerprint of the section's maps, written with the keys.
+    ReplayRecorder(ControllerManager* manager, std::string level, std::string mapsHash = {});
     ~ReplayRecorder();
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -26,13 +27,14 @@ public:
     int getFrame() const { return _frame; }
 
     const std::vector<ReplayFile::Event>& getEvents() const { return _events; }
-    std::string getText() const { return ReplayFile::format(_level, _events); }
+    std::string getText() const { return ReplayFile::format(_level, _events, _mapsHash); }
     // Atomic: a failed write leaves the old file whole; one line is logged.
     bool writeToFile(const std::string& path) const;
 
 private:
     RefPtr<ControllerManager> _manager;
     std::string _level;
+    std::string _mapsHash;
     int _frame = 0;
     std::vector<ReplayFile::Event> _events;
 };

@@ -51,6 +51,24 @@ TEST(ReplayFileTest, AReplayFromTheTitleHasNoSection)
     EXPECT_FALSE(replay.parse("palewayfare-replay 1\nlevel titles\n"));
 }
 
+TEST(ReplayFileTest, TheMapsFingerprintIsReadAndWrittenAfterTheLevelLine)
+{
+    const std::vector<Event> events{{3, ControllerKey::Right, P}};
+    const std::string text = ReplayFile::format("1_2_1", events, "0a1b2c3d");
+    ReplayFile replay;
+    ASSERT_TRUE(replay.parse(text)) << replay.getError();
+    EXPECT_EQ(replay.getMapsHash(), "0a1b2c3d");
+    EXPECT_EQ(replay.getEvents(), events);
+    // Only one, before the first key, and eight lowercase hex digits.
+    const std::string head = "palewayfare-replay 1\nlevel 1_2_1\n";
+    for (const std::string& bad : {head + "maps 0A1B2C3D\n", head + "maps 0a1b2c\n",
+                                    head + "maps 0a1b2c3d\nmaps 0a1b2c3d\n", head + "3 a down\nmaps 0a1b2c3d\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(replay.parse(bad));
+        EXPECT_TRUE(replay.getMapsHash().empty());
+    }
+}
+
 TEST(ReplayFileTest, MalformedLinesAreNamedByNumber)
 {
     const std::string head = "palewayfare-replay 1\nlevel 1_1_1\n";
