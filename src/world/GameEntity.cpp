@@ -10,6 +10,8 @@ namespace pw {
 namespace {
 
 int s_nextEntityId = 0;
+// Where the numbering outside levels resumes; -1 outside a level.
+int s_outerNextEntityId = -1;
 
 // Leaked on purpose: entities held by other singletons may die during static
 // destruction, after a registry with static storage would be gone.
@@ -82,6 +84,23 @@ GameEntity* GameEntity::getEntityByID(int id)
 int GameEntity::getLiveEntityCount()
 {
     return static_cast<int>(registry().size());
+}
+
+void GameEntity::beginLevelNumbering()
+{
+    if (s_outerNextEntityId >= 0) return;
+    s_outerNextEntityId = s_nextEntityId;
+    const int highest = registry().empty() ? -1 : registry().rbegin()->first;
+    s_nextEntityId = highest < kLevelFirstID ? kLevelFirstID : highest + 1;
+}
+
+void GameEntity::endLevelNumbering()
+{
+    if (s_outerNextEntityId < 0) return;
+    // The level's ids lie above every outer one, so the outer numbering can
+    // resume even while the level's last entities wait to be released.
+    s_nextEntityId = s_outerNextEntityId;
+    s_outerNextEntityId = -1;
 }
 
 } // namespace pw

@@ -59,6 +59,15 @@ public:
     static GameEntity* getEntityByID(int id);
     // Entities alive now (tests and the state dump use it).
     static int getLiveEntityCount();
+    // The entities of a level are numbered from kLevelFirstID each time a
+    // level begins, so that the same level played again (a restart, a second
+    // run in one process) gives its units the same ids; the numbering outside
+    // levels carries on where it was when the level ends (and stays below
+    // kLevelFirstID). A level begun while entities of an earlier one still
+    // live is numbered after them.
+    static constexpr int kLevelFirstID = 1 << 20;
+    static void beginLevelNumbering();
+    static void endLevelNumbering();
 
 protected:
     void setEntityType(EntityType type) { _entityType = type; }

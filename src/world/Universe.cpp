@@ -109,6 +109,8 @@ void Universe::initialize(Scene* scene, GameMode mode)
     if (app->isFreshEntry()) AppController::removeUnusedResources();
 
     _isInit = true;
+    // Everything the level makes from here on is numbered the same way each time.
+    GameEntity::beginLevelNumbering();
     _isLoaded = _transforming = _flipping = _paused = _zoomed = _dragging = false;
     _flipCount = 0;
     _flipRefs.clear();
@@ -297,6 +299,7 @@ void Universe::finalize()
     _waitingTransitions.clear();
     _paused = _flipping = _transforming = _zoomed = _dragging = false;
     AudioManager::getInstance().stopAllEffects();
+    GameEntity::endLevelNumbering();
     clearAllHandlers();
 }
 
