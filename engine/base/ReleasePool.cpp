@@ -8,8 +8,11 @@ namespace pw {
 
 ReleasePool& ReleasePool::getInstance()
 {
-    static ReleasePool pool;
-    return pool;
+    // Never destroyed, as the director is not: an object released during static
+    // destruction may still autorelease, and the references pooled at exit stay
+    // reachable instead of turning into leaks when the list is freed.
+    static ReleasePool* pool = new ReleasePool();
+    return *pool;
 }
 
 void ReleasePool::addObject(Ref* object)

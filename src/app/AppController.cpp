@@ -76,10 +76,12 @@ bool AppController::enterLevelDirectly(int chapter, int level, int section, bool
     if (user.getCheckPoint() < index) user.setCheckPoint(index);
     // The section asked for is the one played, even below the progress reached.
     user.setSection(index, section);
-    levels.setCurrentChapterLevel(chapter, level);
     _screenState = 1;
     safePopToRoot();
+    // The selection screen starts at the latest level reached, so it is built
+    // before the level asked for is made current.
     safeReplaceScene(SelectScene::create(true));
+    levels.setCurrentChapterLevel(chapter, level);
     if (recover) _level->willRecover();
     enterGame(GameMode::Normal, true);
     return true;

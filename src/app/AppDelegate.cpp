@@ -5,6 +5,7 @@
 #include "app/StateDump.h"
 #include "app/UniverseLevel.h"
 #include "characters/CharacterFactory.h"
+#include "data/ChapterLevelManager.h"
 #include "engine/base/Log.h"
 #include "world/Universe.h"
 #include "input/ControllerManagerDesktop.h"
@@ -61,6 +62,19 @@ bool AppDelegate::onLaunch()
     static UniverseLevel level;
     app->setLevel(&level);
     app->addPreloadStep([] { Universe::preloadEffectAnimation(); });
+    // A level asked for on the command line whose maps are not there is a
+    // failure to start, not a quiet fall back to the title.
+    if (_options.startChapter > 0 &&
+        !ChapterLevelManager::getInstance().canEnter(_options.startChapter, _options.startLevel, _options.startSection)) {
+        const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+        logError("level " + std::to_string(_options.startChapter) + "_" + std::to_string(_options.startLevel) + "_" +
+                 std::to_string(_options.startSection) + ": its maps " +
+                 levels.getStoryMapFileName(0, _options.startChapter, _options.startLevel, _options.startSection) +
+                 " and " +
+                 levels.getStoryMapFileName(1, _options.startChapter, _options.startLevel, _options.startSection) +
+                 " are not in the assets");
+        return false;
+    }
     app->setStartLevel(_options.startChapter, _options.startLevel, _options.startSection, _options.recover);
     app->enter();
     if (_options.runDriver) _options.runDriver->start();

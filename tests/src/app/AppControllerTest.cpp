@@ -8,6 +8,8 @@
 #include "app/GameScene.h"
 #include "app/MainScene.h"
 #include "audio/AudioManager.h"
+#include "data/ChapterLevelManager.h"
+#include "data/DataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/ReleasePool.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ScratchDir.h"
+#include "persistence/UserDataManager.h"
 
 using namespace pw;
 
@@ -122,6 +125,23 @@ TEST_F(AppControllerTest, NextLevelWaitsOnTheEnergyCheckButAReplayDoesNot)
     EXPECT_EQ(app->getScreenState(), 1);
     EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
     app->setDialogs(nullptr);
+}
+
+TEST_F(AppControllerTest, ALevelBelowTheProgressIsEnteredAsAsked)
+{
+    // The selection screen built on the way in starts at the latest level
+    // reached; the level asked for is still the one played.
+    AppController* app = AppController::getInstance();
+    app->enter();
+    app->waitForPreloading();
+    UserDataManager::getInstance().setCheckPoint(DataManager::convertChapterLevelToIndex(1, 3));
+    ASSERT_TRUE(app->enterLevelDirectly(1, 1, 1));
+    step();
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    EXPECT_EQ(levels.getCurrentChapter(), 1);
+    EXPECT_EQ(levels.getCurrentLevel(), 1);
+    EXPECT_EQ(levels.getCurrentSection(), 1);
+    EXPECT_NE(dynamic_cast<GameScene*>(Director::getInstance()->getRunningScene()), nullptr);
 }
 
 TEST_F(AppControllerTest, ExitRightAfterStartKeepsTheStoreWhole)
