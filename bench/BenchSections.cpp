@@ -1,0 +1,135 @@
+#include "BenchSections.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
+
+#include "characters/CharacterFactory.h"
+#include "data/DataManager.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "world/UnitLayer.h"
+
+namespace pw::bench {
+
+const std::string& getContentDir()
+{
+    static const std::string dir = std::string(PW_SOURCE_DIR) + "/content/";
+    return dir;
+}
+
+namespace {
+
+std::filesystem::path selfDir()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : self.parent_path();
+}
+
+} // namespace
+
+std::string getGameBinary()
+{
+    std::error_code ec;
+    const std::filesystem::path game = selfDir() / "palewayfare";
+    return std::filesystem::is_regular_file(game, ec) ? game.string() : std::string{};
+}
+
+std::string getBuiltAssetsDir()
+{
+    std::error_code ec;
+    const std::filesystem::path assets = selfDir().parent_path() / "assets";
+    return std::filesystem::is_directory(assets, ec) ? assets.string() + "/" : std::string{};
+}
+
+bool isInBuiltAssets(const Section& section)
+{
+    const std::string assets = getBuiltAssetsDir();
+    if (assets.empty()) return false;
+    std::error_code ec;
+    const std::string stem = assets + "map/" + section.name;
+    return std::filesystem::is_regular_file(stem + "_black.tmx", ec) &&
+           std::filesystem::is_regular_file(stem + "_white.tmx", ec);
+}
+
+std::vector<Section> findShippedSections()
+{
+    const std::string suffix = "_black.tmx";
+    std::vector<Section> sections;
+    std::error_code ec;
+    const std::filesystem::path maps = std::filesystem::path(getContentDir()) / "map";
+    for (const auto& entry : std::filesystem::directory_iterator(maps, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        Section s;
+        int used = 0;
+        // Exactly three numbers and nothing after them: "1_5_2", not "1_5_2b".
+        if (std::sscanf(name.c_str(), "%d_%d_%d%n", &s.chapter, &s.level, &s.section, &used) != 3 ||
+            used != static_cast<int>(name.size())) {
+            continue;
+        }
+        if (!std::filesystem::is_regular_file(maps / (name + "_white.tmx"), ec)) continue;
+        s.name = name;
+        sections.push_back(s);
+    }
+    std::sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
+        return std::tie(a.chapter, a.level, a.section) < std::tie(b.chapter, b.level, b.section);
+    });
+    return sections;
+}
+
+void prepareContent()
+{
+    static bool ready = false;
+    if (ready) return;
+    ready = true;
+    setLogLevel(LogLevel::Error);
+    const std::string& content = getContentDir();
+    FileUtils::getInstance().setSearchPaths({content, content + "res/", content + "animation/"});
+    DataManager::getInstance()->load(content + "data/data.json", false);
+}
+
+SectionScope::SectionScope(const Section& section) : _section(section)
+{
+    prepareContent();
+    ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    _savedChapter = levels.getCurrentChapter();
+    _savedLevel = levels.getCurrentLevel();
+    _savedFactory = UnitLayer::getUnitFactory();
+    levels.setProgressSource(this);
+    levels.setCurrentChapterLevel(section.chapter, section.level);
+    // As the game's launch does: its characters, and the box components its triggers take.
+    CharacterFactory::install();
+}
+
+SectionScope::~SectionScope()
+{
+    ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    levels.setProgressSource(nullptr);
+    levels.setCurrentChapterLevel(_savedChapter, _savedLevel);
+    UnitLayer::setUnitFactory(_savedFactory);
+}
+
+std::string SectionScope::getMapFile(int world) const
+{
+    return ChapterLevelManager::getInstance().getStoryMapFileName(world, _section.chapter, _section.level,
+                                                                 _section.section);
+}
+
+int SectionScope::getCheckPoint() const
+{
+    return ChapterLevelManager::getInstance().getMaxChapterLevelIndex();
+}
+
+int SectionScope::getSection(int chapter, int level) const
+{
+    return chapter == _section.chapter && level == _section.level ? _section.section : 1;
+}
+
+} // namespace pw::bench
