@@ -7,12 +7,15 @@
 # limit leaves a save; recovering the section starts her at the key with the
 # box still in the hole.
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckBoxes.cmake
+# The test sections (tests/assets/map) come first on the asset path and shadow
+# the shipped maps of the same names.
+set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(run_replay name replay)
   file(WRITE ${WORK}/${name}.txt "palewayfare-replay 1\n${replay}")
-  execute_process(COMMAND ${GAME} --headless --replay ${WORK}/${name}.txt --result ${WORK}/${name}.json
+  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/${name}.txt --result ${WORK}/${name}.json
                           --dump-state ${WORK}/${name}-state.json --data-dir ${WORK}/data-${name} ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -74,7 +77,7 @@ run_replay(checkpoint "level 1_5_2\n10 right down\n600 a down\n608 a up\n" --fra
 if(NOT EXISTS ${WORK}/data-checkpoint/1_5_2.sav)
   message(FATAL_ERROR "a run cut off after the check point left no save")
 endif()
-execute_process(COMMAND ${GAME} --headless --level 1_5_2 --recover --frames 5 --data-dir ${WORK}/data-checkpoint
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --level 1_5_2 --recover --frames 5 --data-dir ${WORK}/data-checkpoint
                         --dump-state ${WORK}/recovered.json
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -3,6 +3,9 @@
 # the flip key makes the white world current once the turn is over, and the
 # same replay gives the same state every time.
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckHeroReplay.cmake
+# The test sections (tests/assets/map) come first on the asset path and shadow
+# the shipped maps of the same names.
+set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/hero.txt "palewayfare-replay 1\nlevel 1_2_1\n40 right down\n215 a down\n217 a up\n470 right up\n520 b down\n522 b up\n")
@@ -10,7 +13,7 @@ file(WRITE ${WORK}/hero.txt "palewayfare-replay 1\nlevel 1_2_1\n40 right down\n2
 # Runs the replay for `frames` frames and reads the black world's hero into
 # x, y and state, the current world and the flip count.
 function(run_until frames name)
-  execute_process(COMMAND ${GAME} --headless --replay ${WORK}/hero.txt --frames ${frames}
+  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/hero.txt --frames ${frames}
                           --data-dir ${WORK}/data-${name} --dump-state ${WORK}/${name}.json
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)

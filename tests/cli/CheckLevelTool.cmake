@@ -1,7 +1,8 @@
 # The level tool over the shipped maps (they must pass), over small broken
 # copies of a one-section fixture (each must fail naming the file and the
 # fault), and mirroring: a broken white map mirrored comes out exactly as the
-# complement, and the shipped white maps are exactly what mirroring writes.
+# complement, and the shipped and test white maps are exactly what mirroring
+# writes; the maps are what their drawings give and pass the art checker.
 # Run as: cmake -DPWLEVEL=path/to/pwlevel -DSOURCE=repo -DWORK=scratch [-DASSETS=build/assets]
 #         -P CheckLevelTool.cmake
 foreach(var PWLEVEL SOURCE WORK)
@@ -203,24 +204,72 @@ if(NOT rc EQUAL 1)
 endif()
 must_hold("mirror missing" "${out}" "map/1_1_2_black.tmx: missing")
 
-# The shipped white maps are what the level scripts wrote: most of each white
-# terrain wiped, mirroring writes every file back byte for byte.
-set(CASE_DIR ${WORK}/shipped)
-file(COPY ${SOURCE}/content/map ${SOURCE}/content/data DESTINATION ${CASE_DIR})
-file(GLOB shipped_whites RELATIVE ${CASE_DIR}/map ${CASE_DIR}/map/*_white.tmx)
-foreach(name ${shipped_whites})
-  file(READ ${CASE_DIR}/map/${name} original)
-  # Twice, as a replacement does not overlap the one before it.
-  string(REPLACE ",2," ",0," wiped "${original}")
-  string(REPLACE ",2," ",0," wiped "${wiped}")
-  file(WRITE ${CASE_DIR}/map/${name} "${wiped}")
-  string(REPLACE "_white.tmx" "" section ${name})
-  run_tool(${CASE_DIR} mirror ${section} --content .)
-  file(READ ${CASE_DIR}/map/${name} mirrored)
-  if(NOT rc EQUAL 0 OR NOT mirrored STREQUAL original)
-    message(FATAL_ERROR "mirroring ${name} does not give the shipped file back (exit ${rc}):\n${out}${err}")
+# The shipped white maps, and those of the test sections (tests/assets/map),
+# are what the level scripts wrote: most of each white terrain wiped,
+# mirroring writes every file back byte for byte.
+foreach(maps shipped:${SOURCE}/content/map tests:${SOURCE}/tests/assets/map)
+  string(REPLACE ":" ";" maps "${maps}")
+  list(GET maps 0 case)
+  list(GET maps 1 folder)
+  set(CASE_DIR ${WORK}/${case})
+  file(COPY ${folder} ${SOURCE}/content/data DESTINATION ${CASE_DIR})
+  file(GLOB whites RELATIVE ${CASE_DIR}/map ${CASE_DIR}/map/*_white.tmx)
+  if(NOT whites)
+    message(FATAL_ERROR "no white maps in ${folder}")
   endif()
+  foreach(name ${whites})
+    file(READ ${CASE_DIR}/map/${name} original)
+    # Twice, as a replacement does not overlap the one before it.
+    string(REPLACE ",2," ",0," wiped "${original}")
+    string(REPLACE ",2," ",0," wiped "${wiped}")
+    file(WRITE ${CASE_DIR}/map/${name} "${wiped}")
+    string(REPLACE "_white.tmx" "" section ${name})
+    run_tool(${CASE_DIR} mirror ${section} --content .)
+    file(READ ${CASE_DIR}/map/${name} mirrored)
+    if(NOT rc EQUAL 0 OR NOT mirrored STREQUAL original)
+      message(FATAL_ERROR "mirroring ${case} ${name} does not give the file back (exit ${rc}):\n${out}${err}")
+    endif()
+  endforeach()
 endforeach()
+# The test sections pass the check as the shipped ones do (the tests play them
+# with the shipped catalogue, and their pictures are the copies beside them).
+run_tool(${WORK}/tests check --content .)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the test sections fail the level check (exit ${rc}):\n${out}${err}")
+endif()
+
+# ---- the drawings, when Python is there ------------------------------------------------
+# Every map under content/map and tests/assets/map is what its drawing in
+# tools/art gives, and no map is left that no drawing writes: a drawing edited
+# without writing its maps again (or a map edited by hand) fails here, before
+# its solution replay is found stale.
+find_program(PYTHON3 python3)
+if(PYTHON3)
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/level_maps.py --root ${WORK}/drawn
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "level_maps.py failed (exit ${code}):\n${text}")
+  endif()
+  foreach(folder content/map tests/assets/map)
+    file(GLOB drawn RELATIVE ${WORK}/drawn/${folder} ${WORK}/drawn/${folder}/*.tmx)
+    file(GLOB kept RELATIVE ${SOURCE}/${folder} ${SOURCE}/${folder}/*.tmx)
+    if(NOT drawn STREQUAL kept)
+      message(FATAL_ERROR "${folder} holds ${kept}, the drawings write ${drawn}")
+    endif()
+    foreach(name ${drawn})
+      file(READ ${WORK}/drawn/${folder}/${name} want)
+      file(READ ${SOURCE}/${folder}/${name} have)
+      if(NOT want STREQUAL have)
+        message(FATAL_ERROR "${folder}/${name} is not what its drawing gives: run tools/art/level_maps.py")
+      endif()
+    endforeach()
+  endforeach()
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/check_maps.py
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "check_maps.py finds problems (exit ${code}):\n${text}")
+  endif()
+endif()
 
 # ---- usage errors exit 2 ----------------------------------------------------------------
 set(usage_cases

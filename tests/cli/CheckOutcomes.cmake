@@ -5,12 +5,15 @@
 # until she picks up the flip item: a flip key before it does nothing, one
 # after it turns the worlds.
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckOutcomes.cmake
+# The test sections (tests/assets/map) come first on the asset path and shadow
+# the shipped maps of the same names.
+set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(expect_outcome name replay outcome)
   file(WRITE ${WORK}/${name}.txt "${replay}")
-  execute_process(COMMAND ${GAME} --headless --replay ${WORK}/${name}.txt --result ${WORK}/${name}.json
+  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/${name}.txt --result ${WORK}/${name}.json
                           --data-dir ${WORK}/data-${name}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -32,7 +35,7 @@ expect_outcome(stab "palewayfare-replay 1\nlevel 1_3_1\n40 right down\n" dead)
 # refused) and at 450 (after it, at the wall).
 file(WRITE ${WORK}/item.txt "palewayfare-replay 1\nlevel 1_1_1\n40 right down\n120 a down\n122 a up\n200 a down\n202 a up\n250 b down\n252 b up\n272 a down\n274 a up\n450 b down\n452 b up\n")
 foreach(frames 420 520)
-  execute_process(COMMAND ${GAME} --headless --replay ${WORK}/item.txt --frames ${frames} --data-dir ${WORK}/data-item-${frames}
+  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/item.txt --frames ${frames} --data-dir ${WORK}/data-item-${frames}
                           --dump-state ${WORK}/item-${frames}.json
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -73,7 +76,7 @@ if(NOT level STREQUAL "1_1_1")
 endif()
 
 # Recovering a section that has no recovery save starts it fresh, and says so.
-execute_process(COMMAND ${GAME} --headless --level 1_2_1 --recover --frames 30 --data-dir ${WORK}/data-recover
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --level 1_2_1 --recover --frames 30 --data-dir ${WORK}/data-recover
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "--recover without a save exited ${rc}: ${err}")

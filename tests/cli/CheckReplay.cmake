@@ -2,10 +2,13 @@
 # line named), a missing one too (exit 1); a good one is fed in at its frames, recorded back identically,
 # ends 600 frames after its last key and leaves a result.
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckReplay.cmake
+# The test sections (tests/assets/map) come first on the asset path and shadow
+# the shipped maps of the same names.
+set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/bad.txt "palewayfare-replay 1\nlevel 1_1_1\n30 right down\n40 sideways down\n")
-execute_process(COMMAND ${GAME} --headless --replay ${WORK}/bad.txt --data-dir ${WORK}/data
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/bad.txt --data-dir ${WORK}/data
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "a malformed replay exited ${rc}, expected 2")
@@ -15,7 +18,7 @@ if(named EQUAL -1)
   message(FATAL_ERROR "the message does not name line 4: ${err}")
 endif()
 
-execute_process(COMMAND ${GAME} --headless --replay ${WORK}/missing.txt --data-dir ${WORK}/data
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/missing.txt --data-dir ${WORK}/data
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "a missing replay exited ${rc}, expected 1")
@@ -23,7 +26,7 @@ endif()
 
 set(keys "30 right down\n95 a down\n97 a up\n140 right up\n")
 file(WRITE ${WORK}/good.txt "palewayfare-replay 1\nlevel 1_1_1\n# frame key state\n${keys}")
-execute_process(COMMAND ${GAME} --headless --replay ${WORK}/good.txt --record ${WORK}/again.txt
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/good.txt --record ${WORK}/again.txt
                         --result ${WORK}/result.json --data-dir ${WORK}/data
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -3,8 +3,11 @@
 # half round: row r, column c of one is solid exactly when row H-1-r, column
 # W-1-c of the other is open.
 # Run as: cmake -DGAME=path/to/palewayfare -DOUT=state.json -DDATA=dir -DLEVEL=1_1_1 -P CheckStateDump.cmake
+# The test sections (tests/assets/map) come first on the asset path and shadow
+# the shipped maps of the same names.
+set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE ${OUT})
-execute_process(COMMAND ${GAME} --headless --level ${LEVEL} --frames 60 --data-dir ${DATA} --dump-state ${OUT}
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --level ${LEVEL} --frames 60 --data-dir ${DATA} --dump-state ${OUT}
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit ${rc}: ${err}")

@@ -5,7 +5,10 @@
 # decorations, the puzzle objects against their records), the moves a test
 # ground must offer and what the object sections promise, that every PNG under the
 # level folders decodes, and that the property lists read the way the
-# engine's strict reader wants. Exits 1 after listing every problem.
+# engine's strict reader wants. The test sections under tests/assets/map are
+# checked the same way (their pictures are the copies beside them, their
+# records the shipped catalogue's), and they alone carry the promises the
+# tests' replays rely on. Exits 1 after listing every problem.
 #   check_maps.py [content folder]
 import base64
 import glob
@@ -21,6 +24,7 @@ import check_objects
 import level_maps  # the drawings say where the flip spots are meant to be
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+TEST_ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "tests", "assets"))
 SCREEN_TILES = (40, 23)  # 1280 x 720 at scale 0.5 with 64-point tiles
 HERO_SIZE = (40.0, 92.0)
 MAP_NAME = re.compile(r"^(\d+)_(\d+)_(\d+)_(black|white)\.tmx$")
@@ -272,7 +276,8 @@ def decode_layer(layer, where, report):
 
 class MapFile:
     def __init__(self, path, content, report):
-        self.path, self.where, self.ok = path, os.path.relpath(path), False
+        # content: the asset root whose map/ folder holds the file.
+        self.path, self.where, self.ok, self.root = path, os.path.relpath(path), False, content
         try:
             root = ET.parse(path).getroot()
         except ET.ParseError as e:
@@ -648,10 +653,14 @@ def check_test_ground(name, black, monsters, flip_spots, report):
         report.fail(name, "needs a monster in the black world pacing a floor that ends at a wall")
 
 
-def drawn_flip_spots(name):
+def drawn_flip_spots(name, test, report):
     for section in level_maps.SECTIONS:
-        if section["name"] == name:
-            _, marks, _, _ = level_maps.parse_drawing(section["drawing"])
+        if section["name"] == name and bool(section.get("test")) == test:
+            try:
+                _, marks, _, _ = level_maps.parse_drawing(section["drawing"])
+            except level_maps.DrawingError as e:
+                report.fail(name, "its drawing does not read: %s" % e)
+                return []
             return level_maps.all_marks(marks, "^")
     return []
 
@@ -662,29 +671,36 @@ def main():
     records = character_records(content, report)
     checked_lists = set()
     used_triggers = set()
-    sections = {}
-    for path in sorted(glob.glob(os.path.join(content, "map", "*.tmx"))):
-        match = MAP_NAME.match(os.path.basename(path))
-        if match:
-            sections.setdefault("_".join(match.groups()[:3]), {})[match.group(4)] = path
-    if not sections:
-        report.fail(content, "no level maps under map/")
-    for name, worlds in sorted(sections.items()):
-        if set(worlds) != {"black", "white"}:
-            report.fail(name, "a section needs both a black and a white map")
-            continue
-        black, white = MapFile(worlds["black"], content, report), MapFile(worlds["white"], content, report)
-        if black.ok and white.ok:
-            check_section(name, black, white, report)
-            if (black.width, black.height) == (white.width, white.height):
-                monsters = check_monsters(name, black, white, content, records, report, checked_lists)
-                spots = drawn_flip_spots(name)
-                for x, y in spots:
-                    check_flip_spot(name, black, white, x, y, report)
-                if name in TEST_GROUNDS:
-                    check_test_ground(name, black, monsters, spots, report)
-                check_objects.check_sections(name, black, white, content, sys.modules[__name__], report,
-                                             used_triggers)
+    folders = [(content, False)]
+    if len(sys.argv) <= 1 and os.path.isdir(os.path.join(TEST_ASSETS, "map")):
+        folders.append((TEST_ASSETS, True))
+    count = 0
+    for root, test in folders:
+        sections = {}
+        for path in sorted(glob.glob(os.path.join(root, "map", "*.tmx"))):
+            match = MAP_NAME.match(os.path.basename(path))
+            if match:
+                sections.setdefault("_".join(match.groups()[:3]), {})[match.group(4)] = path
+        if not sections:
+            report.fail(root, "no level maps under map/")
+        count += len(sections)
+        for name, worlds in sorted(sections.items()):
+            label = ("test section " if test else "") + name
+            if set(worlds) != {"black", "white"}:
+                report.fail(label, "a section needs both a black and a white map")
+                continue
+            black, white = MapFile(worlds["black"], root, report), MapFile(worlds["white"], root, report)
+            if black.ok and white.ok:
+                check_section(label, black, white, report)
+                if (black.width, black.height) == (white.width, white.height):
+                    monsters = check_monsters(label, black, white, content, records, report, checked_lists)
+                    spots = drawn_flip_spots(name, test, report)
+                    for x, y in spots:
+                        check_flip_spot(label, black, white, x, y, report)
+                    if test and name in TEST_GROUNDS:
+                        check_test_ground(label, black, monsters, spots, report)
+                    check_objects.check_sections(name if test else label, black, white, content,
+                                                 sys.modules[__name__], report, used_triggers, test)
     check_objects.check_used_records(content, sys.modules[__name__], report, used_triggers)
 
     pngs = sorted(glob.glob(os.path.join(content, "res", "art", "**", "*.png"), recursive=True) +
@@ -715,7 +731,7 @@ def main():
         print("check_maps: " + line, file=sys.stderr)
     if report.problems:
         return 1
-    print("check_maps: %d section(s), %d pictures and the property lists are fine" % (len(sections), len(pngs)))
+    print("check_maps: %d section(s), %d pictures and the property lists are fine" % (count, len(pngs)))
     return 0
 
 

@@ -1,6 +1,7 @@
 # The puzzle-object half of check_maps: every trigger object of a map against
 # its catalogue record (pictures, property types, where it stands), and what
-# the object test sections promise a replay walking right from the hero.
+# the object test sections (tests/assets/map) promise a replay walking right
+# from the hero.
 import json
 import os
 import zlib
@@ -116,7 +117,8 @@ def check_object(m, obj, records, content, cm, report):
     if size != (float(ts["tile"][0]), float(ts["tile"][1])):
         report.fail(where, "is %r but its picture is %r" % (size, ts["tile"]))
     shown = game_picture(name, merged)
-    if ts.get("image") and shown and os.path.normpath(cm.asset_path(content, shown) or "") != ts["image"]:
+    found = cm.asset_path(m.root, shown) or cm.asset_path(content, shown) if shown else None
+    if ts.get("image") and shown and os.path.normpath(found or "") != ts["image"]:
         report.fail(where, "the map shows %s, the game %r" % (os.path.relpath(ts["image"]), shown))
     if name == "item":
         kind = as_int(merged.get("ItemType", 0))
@@ -219,7 +221,7 @@ def check_walk(name, black, placed, hero_cell, cm, report):
 OBJECT_SECTIONS = ("1_1_1", "1_3_1", "1_4_1")
 
 
-def check_sections(name, black, white, content, cm, report, seen_records):
+def check_sections(name, black, white, content, cm, report, seen_records, test):
     records, effects = catalogue(content, report)
     placed = []
     for m in (black, white):
@@ -231,7 +233,7 @@ def check_sections(name, black, white, content, cm, report, seen_records):
                 if m is black:
                     placed.append(o)
     heroes = [o for o in black.groups.get("character", []) if cm.name_of(o) == "hero"]
-    if name in OBJECT_SECTIONS and len(heroes) == 1:
+    if test and name in OBJECT_SECTIONS and len(heroes) == 1:
         hero = heroes[0]
         map_h = black.height * black.tile[1]
         cell = (int((float(hero.get("x", 0)) + cm.HERO_SIZE[0] / 2) // black.tile[0]),

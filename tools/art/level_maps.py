@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 # Writes the two maps of a level section from one drawing of the black world.
 # The white map is worked out, never drawn: its terrain is the black terrain's
-# complement turned half round, so the two can never drift apart.
+# complement turned half round, so the two can never drift apart. The chapter's
+# levels go to content/map; the sections the tests play go to tests/assets/map,
+# where they shadow the shipped maps of the same name inside the tests only.
+#   level_maps.py [--root DIR]   (DIR instead of the repository: the files go
+#                                 to DIR/content/map and DIR/tests/assets)
 import json
 import os
+import shutil
 import sys
 
-CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+import chapter1_maps
+
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+CONTENT = os.path.join(REPO, "content")
 MAP_DIR = os.path.join(CONTENT, "map")
 CATALOGUE = os.path.join(CONTENT, "data", "data.json")
 TILE = 64
@@ -46,18 +54,21 @@ OBJECTS = {
           "place": "ground"},
     "P": {"name": "item", "picture": "art/item/piece.png", "size": (48, 48),
           "props": [("ItemType", "int", "7"), ("pieces", "int", "1")], "place": "ground"},
+    "R": {"name": "item", "picture": "art/item/piece.png", "size": (48, 48),
+          "props": [("ItemType", "int", "7"), ("pieces", "int", "2")], "place": "ground"},
     "O": {"name": "terrain_box", "picture": "art/trigger/box.png", "size": (64, 64), "props": [], "place": "ground"},
     "K": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
           "props": [("color", "int", "0")], "place": "ground"},
     "Q": {"name": "terrain_box", "picture": "art/trigger/box.png", "size": (64, 64), "props": [], "place": "air"},
 }
 # The order their tilesets take in a map, when used.
-OBJECT_ORDER = "DXSTFPOQK"
+OBJECT_ORDER = "DXSTFPROQK"
 
 # Drawings are of the black world, upright; top line is the top row. '#' block,
 # '.' air, 'H' the cell the hero stands in, 'D' the destination's foot cell,
 # 'X' spikes, 'S' a hold switch (a floor lever held down while stood on), 'F'
-# a flip item, 'P' a piece (each in the cell it stands in), 'T' a gravity
+# a flip item, 'P' and 'R' a level's first and second piece (each in the cell
+# it stands in), 'T' a gravity
 # token (the air cell it hangs in),
 # 'M' the cell a monster stands in (the section names which monster), '^' a
 # spot she can flip from (no object: check_maps holds the map to it), p/s/f/t
@@ -65,6 +76,9 @@ OBJECT_ORDER = "DXSTFPOQK"
 # white world), 'Q' a box drawn in the air (it falls at once), 'K' a
 # key (a check point: the level save is taken when she passes it), 'B' the lower-left cell of a bush whose
 # other three cells are 'b'. Every mark is an air cell.
+
+# ---- The test sections (written to tests/assets/map; the chapter's own
+# levels are drawn in chapter1_maps.py) ----
 
 # Section 1-1-1:
 #   columns 1-7 start; 8 a notch one deep; 13-15 a step, 16-19 the ledge two
@@ -254,7 +268,10 @@ DRAWING_1_5_4 = ["." * 48] * 21 + [
 ]
 WHITE_OBJECTS_1_5_4 = [(10, "D")]
 
-SECTIONS = [
+# The sections the tests play ("test": written to tests/assets/map). Their
+# names are the chapter's own; the tests put tests/assets first on the asset
+# path, so there these maps shadow the shipped ones.
+TEST_SECTIONS = [
     {"name": "1_1_1", "drawing": DRAWING_1_1_1, "white": WHITE_DECORATIONS_1_1_1},
     {"name": "1_2_1", "drawing": DRAWING_1_2_1, "white": WHITE_DECORATIONS_1_2_1, "monster": "crawler"},
     {"name": "1_3_1", "drawing": DRAWING_1_3_1, "white": WHITE_DECORATIONS_1_3_1},
@@ -264,6 +281,15 @@ SECTIONS = [
     {"name": "1_5_3", "drawing": DRAWING_1_5_3, "white": [(12, TUFT), (40, STONE)]},
     {"name": "1_5_4", "drawing": DRAWING_1_5_4, "white": [(20, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_1_5_4},
 ]
+for _section in TEST_SECTIONS:
+    _section["test"] = True
+
+# The chapter's levels (chapter1_maps.py), written to content/map.
+WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
+CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
+                    for section in chapter1_maps.CHAPTER_1]
+
+SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
 
 class DrawingError(Exception):
@@ -425,9 +451,15 @@ def trigger_objects(solid, marks, map_height, first_id):
     # The drawn puzzle objects as tile objects, each kind with its own
     # one-tile tileset after the decoration's; returns the objects and tilesets.
     used = [ch for ch in OBJECT_ORDER if all_marks(marks, ch)]
-    gids = {ch: OBJECTS_FIRST + k for k, ch in enumerate(used)}
-    tilesets = [(gids[ch], os.path.splitext(os.path.basename(OBJECTS[ch]["picture"]))[0], OBJECTS[ch]["picture"],
-                 OBJECTS[ch]["size"]) for ch in used]
+    # Kinds that show the same picture (the two pieces) share its tileset.
+    pictures = []
+    for ch in used:
+        if OBJECTS[ch]["picture"] not in pictures:
+            pictures.append(OBJECTS[ch]["picture"])
+    gids = {ch: OBJECTS_FIRST + pictures.index(OBJECTS[ch]["picture"]) for ch in used}
+    tilesets = [(OBJECTS_FIRST + k, os.path.splitext(os.path.basename(picture))[0], picture,
+                 next(OBJECTS[ch]["size"] for ch in used if OBJECTS[ch]["picture"] == picture))
+                for k, picture in enumerate(pictures)]
     objects = []
     for ch in used:
         kind = OBJECTS[ch]
@@ -452,7 +484,7 @@ def trigger_objects(solid, marks, map_height, first_id):
     return objects, tilesets
 
 
-def build_section(section):
+def build_section(section, root):
     name, drawing, white_decorations = section["name"], section["drawing"], section["white"]
     black, marks, width, height = parse_drawing(drawing)
     white = white_of(black)
@@ -495,22 +527,48 @@ def build_section(section):
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), [], white_triggers,
                           white_tilesets)
+    folder = os.path.join(root, "tests", "assets", "map") if section.get("test") else os.path.join(root, "content", "map")
+    os.makedirs(folder, exist_ok=True)
     for world, text in (("black", black_text), ("white", white_text)):
-        path = os.path.join(MAP_DIR, "%s_%s.tmx" % (name, world))
+        path = os.path.join(folder, "%s_%s.tmx" % (name, world))
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
         print("wrote", os.path.normpath(path))
+    return [ts[2] for ts in object_tilesets + white_tilesets]
 
 
-def main():
+def copy_pictures(pictures, root):
+    # The test maps name their tiles and object pictures relative to their own
+    # folder, as the shipped ones do, so those files are copied beside them
+    # from content/ each time: the copies never drift from the originals.
+    copies = [("map/tiles/" + f, "map/tiles/" + f) for f in sorted(os.listdir(os.path.join(MAP_DIR, "tiles")))]
+    copies += [("res/" + p, "res/" + p) for p in sorted(set(pictures))]
+    for source, target in copies:
+        path = os.path.join(root, "tests", "assets", target)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copyfile(os.path.join(CONTENT, source), path)
+        print("copied", os.path.normpath(path))
+
+
+def main(argv):
+    root = REPO
+    if len(argv) == 2 and argv[0] == "--root":
+        root = argv[1]
+    elif argv:
+        print("usage: level_maps.py [--root DIR]", file=sys.stderr)
+        return 2
+    test_pictures = []
     try:
         for section in SECTIONS:
-            build_section(section)
+            pictures = build_section(section, root)
+            if section.get("test"):
+                test_pictures += pictures
     except DrawingError as e:
         print("level_maps: " + str(e), file=sys.stderr)
         return 1
+    copy_pictures(test_pictures, root)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

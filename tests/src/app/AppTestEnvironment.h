@@ -27,7 +27,9 @@ public:
         for (const char* f : {"map/1_1_1_black.tmx", "map/1_1_1_white.tmx"}) scratch.write(f, "x");
         for (const std::string& f : extraFiles) scratch.write(f, "x");
         const std::string content = std::string(PW_SOURCE_DIR) + "/content/";
-        FileUtils::getInstance().setSearchPaths({scratch.path(), content, content + "res/"});
+        // The test sections (tests/assets/map) shadow the shipped maps of the same names.
+        const std::string testAssets = std::string(PW_SOURCE_DIR) + "/tests/assets/";
+        FileUtils::getInstance().setSearchPaths({scratch.path(), testAssets, content, content + "res/"});
         FileUtils::getInstance().setWritablePath(scratch.path() + "data/");
         AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
         AudioManager::getInstance().reset();

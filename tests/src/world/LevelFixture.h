@@ -1,6 +1,7 @@
-// A level running headless for world tests: the shipped content and catalogue,
-// a scratch writable directory, section 1-1-1 current, a scene on the director
-// and the universe initialised in it. Everything is put back on tear-down.
+// A level running headless for world tests: the test sections over the shipped
+// content and catalogue, a scratch writable directory, section 1-1-1 current, a
+// scene on the director and the universe initialised in it. Everything is put
+// back on tear-down.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,7 +32,10 @@ protected:
     {
         _savedPaths = FileUtils::getInstance().getSearchPaths();
         const std::string content = std::string(PW_SOURCE_DIR) + "/content/";
-        FileUtils::getInstance().setSearchPaths({scratch.path(), content, content + "res/", content + "animation/"});
+        // The test sections (tests/assets/map) shadow the shipped maps of the same names.
+        const std::string testAssets = std::string(PW_SOURCE_DIR) + "/tests/assets/";
+        FileUtils::getInstance().setSearchPaths(
+            {scratch.path(), testAssets, content, content + "res/", content + "animation/"});
         FileUtils::getInstance().setWritablePath(scratch.path() + "data/");
         AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
         AudioManager::getInstance().reset();
