@@ -8,7 +8,7 @@
 
 namespace pw {
 
-class GameMessage;
+struct GameMessage;
 
 class GameScene : public Scene {
 public:

@@ -8,7 +8,7 @@
 namespace pw {
 
 class SkillSystem;
-class GameMessage;
+struct GameMessage;
 
 class FlipController : public Comp<SkillSystem> {
     PW_COMP_RTTI(Comp<SkillSystem>)

@@ -10,7 +10,7 @@
 namespace pw {
 
 class World;
-class GameMessage;
+struct GameMessage;
 class LayerColor;
 
 class BGLayer : public Node, public GameEntity, public Comp<World> {

@@ -13,7 +13,7 @@
 namespace pw {
 
 class GameEntity;
-class GameMessage;
+struct GameMessage;
 class Unit;
 
 class DetectorComp : public Comp<Unit> {

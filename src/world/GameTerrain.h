@@ -26,7 +26,7 @@ namespace pw {
 class BlockGroup;
 class BlockTag;
 class Boundary;
-class GameMessage;
+struct GameMessage;
 class MapParser;
 class MudRandomer;
 class Texture2D;

@@ -18,7 +18,7 @@
 namespace pw {
 
 class World;
-class GameMessage;
+struct GameMessage;
 
 // Builds the units of each kind. Characters, heroes and triggers have classes
 // of their own; until one is installed for a kind, the default makes a plain

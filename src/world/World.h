@@ -24,7 +24,7 @@ class UnitLayer;
 class GameTerrain;
 class BorderLayer;
 class MapParser;
-class GameMessage;
+struct GameMessage;
 
 class World : public GameEntity, public Node {
 public:

@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Json::Value json = pw::ValueHelper::convertStringToJson(bytes);
 
     pw::DataManager* catalogue = pw::DataManager::getInstance();
+    // Records are appended to those already indexed: without this every input
+    // would add to the last, and the process would grow until it is killed.
+    catalogue->unload();
     catalogue->loadFromJson(json);
     std::size_t seen = pw::CatalogueCheck::check(json).size();
     seen += catalogue->getCharacterData("character_hero_little_girl").size();

@@ -8,7 +8,7 @@
 
 namespace pw {
 
-class GameMessage;
+struct GameMessage;
 
 class DangerousComp : public Comp<Unit> {
     PW_COMP_RTTI(Comp<Unit>)
