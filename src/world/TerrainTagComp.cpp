@@ -1,6 +1,5 @@
 #include "world/TerrainTagComp.h"
 
-#include <cmath>
 
 #include "world/GameTerrain.h"
 #include "world/Unit.h"
@@ -52,12 +51,7 @@ void TerrainTagComp::onCompExit()
 Size TerrainTagComp::getBoxSizeInCoord() const
 {
     const Unit* unit = getOwner();
-    const GameTerrain* terrain = getTerrain();
-    if (!unit || !terrain) return Size{};
-    const Size block = terrain->getBlockSize();
-    if (block.width <= 0.0f || block.height <= 0.0f) return Size{};
-    const Size& collide = unit->getCollideSize();
-    return Size{std::ceil(collide.width / block.width), std::ceil(collide.height / block.height)};
+    return unit ? unit->getBoxSizeInCoord() : Size{};
 }
 
 Vec2 TerrainTagComp::getOriginInCoord() const

@@ -9,29 +9,12 @@
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckBoxes.cmake
 # The test sections (tests/assets/map) come first on the asset path and shadow
 # the shipped maps of the same names.
-set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-
-function(run_replay name replay)
-  file(WRITE ${WORK}/${name}.txt "palewayfare-replay 1\n${replay}")
-  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/${name}.txt --result ${WORK}/${name}.json
-                          --dump-state ${WORK}/${name}-state.json --data-dir ${WORK}/data-${name} ${ARGN}
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name}: exit ${rc}: ${err}")
-  endif()
-endfunction()
-
-# A run ends with the level, or (keys held to the end) at 1500 frames.
-function(expect_outcome name replay outcome)
-  run_replay(${name} "${replay}" --frames 1500)
-  file(READ ${WORK}/${name}.json result)
-  string(JSON got GET "${result}" outcome)
-  if(NOT got STREQUAL outcome)
-    message(FATAL_ERROR "${name}: outcome ${got}, expected ${outcome}: ${result}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ReplayRuns.cmake)
+set(head "palewayfare-replay 1\n")
+# Keys are held to the end: a run ends with the level, or at 1500 frames.
+set(limit --frames 1500)
 
 # The position of the first unit named `unit` in world `world` of a state dump.
 function(unit_position dump world unit out_x out_y)
@@ -51,19 +34,19 @@ function(unit_position dump world unit out_x out_y)
 endfunction()
 
 # Right held: the box slides six cells, drops over the spikes, she walks across.
-expect_outcome(gap "level 1_5_1\n10 right down\n" complete)
+expect_outcome(gap "${head}level 1_5_1\n10 right down\n" complete ${limit})
 # Right held: the box falls two cells into the hole; a jump out of what is left.
-expect_outcome(step "level 1_5_2\n10 right down\n600 a down\n608 a up\n" complete)
+expect_outcome(step "${head}level 1_5_2\n10 right down\n600 a down\n608 a up\n" complete ${limit})
 # Ten cells and let go: the box stops on the switch; a jump over it and on.
-expect_outcome(switch "level 1_5_3\n10 right down\n500 right up\n540 a down\n542 right down\n548 a up\n" complete)
+expect_outcome(switch "${head}level 1_5_3\n10 right down\n500 right up\n540 a down\n542 right down\n548 a up\n" complete ${limit})
 # Three blocks and stop, under the box falling from the sky.
-expect_outcome(crush "level 1_5_3\n10 right down\n40 right up\n" dead)
+expect_outcome(crush "${head}level 1_5_3\n10 right down\n40 right up\n" dead ${limit})
 # The box into the notch, a flip on 19, and the white corridor to its end.
-expect_outcome(passage "level 1_5_4\n10 right down\n400 right up\n480 b down\n486 b up\n560 left down\n" complete)
+expect_outcome(passage "${head}level 1_5_4\n10 right down\n400 right up\n480 b down\n486 b up\n560 left down\n" complete ${limit})
 
 # Without the box in the notch the white wall stands: a flip early on, out of
 # the dip the resting box's mirror leaves, and she is held in front of the wall.
-run_replay(no_passage "level 1_5_4\n10 right down\n100 right up\n160 b down\n166 b up\n240 left down\n300 a down\n306 a up\n500 a down\n506 a up\n" --frames 1400)
+run_replay(no_passage "${head}level 1_5_4\n10 right down\n100 right up\n160 b down\n166 b up\n240 left down\n300 a down\n306 a up\n500 a down\n506 a up\n" --frames 1400)
 file(READ ${WORK}/no_passage.json result)
 string(JSON got GET "${result}" outcome)
 file(READ ${WORK}/no_passage-state.json dump)
@@ -73,7 +56,7 @@ if(NOT got STREQUAL "running" OR x LESS 1780)
 endif()
 
 # Past the key, then cut off: the save is written on the way out.
-run_replay(checkpoint "level 1_5_2\n10 right down\n600 a down\n608 a up\n" --frames 760)
+run_replay(checkpoint "${head}level 1_5_2\n10 right down\n600 a down\n608 a up\n" --frames 760)
 if(NOT EXISTS ${WORK}/data-checkpoint/1_5_2.sav)
   message(FATAL_ERROR "a run cut off after the check point left no save")
 endif()

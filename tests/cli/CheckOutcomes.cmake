@@ -7,24 +7,9 @@
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckOutcomes.cmake
 # The test sections (tests/assets/map) come first on the asset path and shadow
 # the shipped maps of the same names.
-set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-
-function(expect_outcome name replay outcome)
-  file(WRITE ${WORK}/${name}.txt "${replay}")
-  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/${name}.txt --result ${WORK}/${name}.json
-                          --data-dir ${WORK}/data-${name}
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name}: exit ${rc}: ${err}")
-  endif()
-  file(READ ${WORK}/${name}.json result)
-  string(JSON got GET "${result}" outcome)
-  if(NOT got STREQUAL outcome)
-    message(FATAL_ERROR "${name}: outcome ${got}, expected ${outcome}: ${result}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ReplayRuns.cmake)
 
 # Right from frame 40, a jump onto the ledge at 215, and on to the destination.
 expect_outcome(destination "palewayfare-replay 1\nlevel 1_2_1\n40 right down\n215 a down\n217 a up\n" complete)

@@ -4,7 +4,6 @@
 #include "components/box/TerrainBoxComp.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "world/BlockTag.h"
 #include "world/GameBlock.h"
@@ -106,12 +105,7 @@ Vec2 TerrainBoxComp::getOriginInCoord() const
 Size TerrainBoxComp::getBoxSizeInCoord() const
 {
     const Unit* unit = getOwner();
-    const GameTerrain* terrain = getTerrain();
-    if (!unit || !terrain) return Size{};
-    const Size block = terrain->getBlockSize();
-    if (block.width <= 0.0f || block.height <= 0.0f) return Size{};
-    const Size& collide = unit->getCollideSize();
-    return Size{std::ceil(collide.width / block.width), std::ceil(collide.height / block.height)};
+    return unit ? unit->getBoxSizeInCoord() : Size{};
 }
 
 bool TerrainBoxComp::isCellHeldElsewhere(GameTerrain* terrain, const Vec2& coord) const
