@@ -66,9 +66,7 @@ bool AppController::enterLevelDirectly(int chapter, int level, int section, bool
     waitForPreloading();
     ChapterLevelManager& levels = ChapterLevelManager::getInstance();
     if (!levels.canEnter(chapter, level, section)) {
-        logWarning("level " + std::to_string(chapter) + "_" + std::to_string(level) + "_" +
-                   std::to_string(section) + ": its maps " + levels.getStoryMapFileName(0, chapter, level, section) +
-                   " and " + levels.getStoryMapFileName(1, chapter, level, section) + " are missing");
+        logWarning(levels.describeMissingMaps(chapter, level, section));
         return false;
     }
     UserDataManager& user = UserDataManager::getInstance();
@@ -76,7 +74,7 @@ bool AppController::enterLevelDirectly(int chapter, int level, int section, bool
     if (user.getCheckPoint() < index) user.setCheckPoint(index);
     // The section asked for is the one played, even below the progress reached.
     user.setSection(index, section);
-    _screenState = 1;
+    _screenState = kScreenSelect;
     safePopToRoot();
     // The selection screen starts at the latest level reached, so it is built
     // before the level asked for is made current.
@@ -123,7 +121,7 @@ void AppController::waitForPreloading()
 
 void AppController::enterMain()
 {
-    _screenState = 0;
+    _screenState = kScreenTitle;
     AudioManager::getInstance().stopBGM();
     _playingMusic = -1;
     safePopToRoot();
@@ -133,7 +131,7 @@ void AppController::enterMain()
 void AppController::enterSelect()
 {
     if (_screenState == 1) return;
-    _screenState = 1;
+    _screenState = kScreenSelect;
     // The selection screen needs the catalogue, the user data and its buttons.
     waitForPreloading();
     _services->startLogin();
@@ -148,7 +146,7 @@ void AppController::enterGame(GameMode mode, bool fresh)
         return;
     }
     _freshEntry = fresh;
-    _screenState = 2;
+    _screenState = kScreenGame;
     UserDataManager::getInstance().loadCurrentPiecesProgress();
     Scene* game = GameScene::create(mode);
     safePopToRoot();
@@ -170,7 +168,7 @@ void AppController::exitGame(bool flag)
 void AppController::exitGameNow()
 {
     if (_screenState != 2) return;
-    _screenState = 1;
+    _screenState = kScreenSelect;
     _level->cleanSaveData(false);
     _level->resumeGame();
     safePopToRoot();
@@ -425,7 +423,7 @@ void AppController::resetForTesting()
     _controllerManager = nullptr;
     _passtime = 0.0f;
     _isLoaded = false;
-    _screenState = 0;
+    _screenState = kScreenTitle;
     _freshEntry = false;
     _playingMusic = -1;
     _startChapter = _startLevel = _startSection = 0;

@@ -34,6 +34,10 @@ public:
     // The input controller manager, or null until the input layer provides one.
     virtual Ref* getControllerManager() const { return _controllerManager; }
     virtual bool getIsLoaded() const { return _isLoaded; }
+    // Which screen is up: the title, the selection strip or a level.
+    static constexpr int kScreenTitle = 0;
+    static constexpr int kScreenSelect = 1;
+    static constexpr int kScreenGame = 2;
     int getScreenState() const { return _screenState; }
     bool isFreshEntry() const { return _freshEntry; }
 
@@ -107,7 +111,7 @@ private:
     float _passtime = 0.0f;
     Ref* _controllerManager = nullptr;
     std::atomic<bool> _isLoaded{false};
-    int _screenState = 0;
+    int _screenState = kScreenTitle;
     std::unique_ptr<std::thread> _preloadThread;
     bool _freshEntry = false;
     bool _updateScheduled = false;

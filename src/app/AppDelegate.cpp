@@ -64,15 +64,9 @@ bool AppDelegate::onLaunch()
     app->addPreloadStep([] { Universe::preloadEffectAnimation(); });
     // A level asked for on the command line whose maps are not there is a
     // failure to start, not a quiet fall back to the title.
-    if (_options.startChapter > 0 &&
-        !ChapterLevelManager::getInstance().canEnter(_options.startChapter, _options.startLevel, _options.startSection)) {
-        const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
-        logError("level " + std::to_string(_options.startChapter) + "_" + std::to_string(_options.startLevel) + "_" +
-                 std::to_string(_options.startSection) + ": its maps " +
-                 levels.getStoryMapFileName(0, _options.startChapter, _options.startLevel, _options.startSection) +
-                 " and " +
-                 levels.getStoryMapFileName(1, _options.startChapter, _options.startLevel, _options.startSection) +
-                 " are not in the assets");
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    if (_options.startChapter > 0 && !levels.canEnter(_options.startChapter, _options.startLevel, _options.startSection)) {
+        logError(levels.describeMissingMaps(_options.startChapter, _options.startLevel, _options.startSection));
         return false;
     }
     app->setStartLevel(_options.startChapter, _options.startLevel, _options.startSection, _options.recover);

@@ -3,6 +3,7 @@
 #include <json/writer.h>
 
 #include "app/AppController.h"
+#include "characters/Character.h"
 #include "data/ChapterLevelManager.h"
 #include "data/SectionMapsHash.h"
 #include "engine/base/Log.h"
@@ -25,16 +26,9 @@ namespace {
 // Ahead of the universe (0), so that keys of a frame reach the hero before
 // the frame's update, as keys from a device do.
 constexpr int kDriverPriority = -100;
-constexpr int kDeadState = 7;
-constexpr int kWinState = 8;
-constexpr int kEndingState = 10;
-
-std::string currentSection()
-{
-    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
-    return std::to_string(levels.getCurrentChapter()) + "_" + std::to_string(levels.getCurrentLevel()) + "_" +
-           std::to_string(levels.getCurrentSection());
-}
+constexpr int kDeadState = static_cast<int>(CharacterState::Dead);
+constexpr int kWinState = static_cast<int>(CharacterState::Win);
+constexpr int kEndingState = static_cast<int>(CharacterState::Ending);
 
 bool writeText(const std::string& path, const std::string& text)
 {
@@ -66,7 +60,7 @@ void RunDriver::start()
 void RunDriver::attachToLevel()
 {
     _attached = true;
-    _level = currentSection();
+    _level = ChapterLevelManager::getInstance().getCurrentSectionName();
     UserDataManager& user = UserDataManager::getInstance();
     _jumpsAtStart = user.getCurrentJumpTimes();
     _deathsAtStart = user.getCurrentDeadTimes();
@@ -157,7 +151,7 @@ Json::Value RunDriver::buildResult() const
     Universe* universe = Universe::getInstance();
     const UserDataManager& user = UserDataManager::getInstance();
     Json::Value result(Json::objectValue);
-    result["level"] = _level.empty() ? currentSection() : _level;
+    result["level"] = _level.empty() ? ChapterLevelManager::getInstance().getCurrentSectionName() : _level;
     result["outcome"] = _outcome;
     // Level frames run: the frames counted so far, the current one included.
     const std::uint64_t frames = universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames + 1;

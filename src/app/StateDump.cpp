@@ -1,6 +1,5 @@
 #include "app/StateDump.h"
 
-#include <cstdio>
 
 #include <json/writer.h>
 
@@ -17,15 +16,6 @@
 namespace pw::app {
 
 namespace {
-
-std::string sectionText()
-{
-    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%d_%d_%d", levels.getCurrentChapter(), levels.getCurrentLevel(),
-                  levels.getCurrentSection());
-    return buffer;
-}
 
 Json::Value pair(float a, float b)
 {
@@ -79,7 +69,7 @@ Json::Value buildStateDump()
     Universe* universe = Universe::getInstance();
     Json::Value dump(Json::objectValue);
     dump["frame"] = Json::UInt64(universe->getLevelFrame());
-    dump["level"] = sectionText();
+    dump["level"] = ChapterLevelManager::getInstance().getCurrentSectionName();
     dump["currentWorld"] = static_cast<int>(universe->getCurrentWorldType());
     dump["flipCount"] = universe->getFlipCount();
     dump["paused"] = universe->getPaused();

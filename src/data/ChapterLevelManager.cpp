@@ -120,10 +120,26 @@ int ChapterLevelManager::getCompletedLevel() const
     return convertIndexToLevel(saturate(std::int64_t{getLatestChapterLevelIndex()} - 1));
 }
 
+std::string ChapterLevelManager::getSectionName(int chapter, int level, int section)
+{
+    return std::to_string(chapter) + "_" + std::to_string(level) + "_" + std::to_string(section);
+}
+
+std::string ChapterLevelManager::getCurrentSectionName() const
+{
+    return getSectionName(getCurrentChapter(), getCurrentLevel(), getCurrentSection());
+}
+
+std::string ChapterLevelManager::describeMissingMaps(int chapter, int level, int section) const
+{
+    return "level " + getSectionName(chapter, level, section) + ": its maps " +
+           getStoryMapFileName(0, chapter, level, section) + " and " + getStoryMapFileName(1, chapter, level, section) +
+           " are missing";
+}
+
 std::string ChapterLevelManager::getStoryMapFileName(int world, int chapter, int level, int section) const
 {
-    return "map/" + std::to_string(chapter) + "_" + std::to_string(level) + "_" + std::to_string(section) +
-           (world == 0 ? "_black.tmx" : "_white.tmx");
+    return "map/" + getSectionName(chapter, level, section) + (world == 0 ? "_black.tmx" : "_white.tmx");
 }
 
 std::string ChapterLevelManager::getCurrentStoryMapFileName(int world) const

@@ -61,6 +61,12 @@ public:
     int getCompletedChapter() const;
     int getCompletedLevel() const;
 
+    // "C_L_S", the name a section goes by in files, replays and results.
+    static std::string getSectionName(int chapter, int level, int section);
+    std::string getCurrentSectionName() const;
+    // "level C_L_S: its maps <black> and <white> are missing", for a section
+    // that cannot be entered.
+    std::string describeMissingMaps(int chapter, int level, int section) const;
     // world 0 is the black map, any other value the white one:
     // "map/<chapter>_<level>_<section>_black.tmx".
     std::string getStoryMapFileName(int world, int chapter, int level, int section) const;

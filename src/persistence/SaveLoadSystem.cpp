@@ -3,7 +3,6 @@
 // Everything read from the file is checked here, before a map reader sees it.
 #include "persistence/SaveLoadSystem.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -152,18 +151,11 @@ bool SaveLoadSystem::writeToFile(const VariantMap& map, const std::string& path)
     return ValueHelper::writeVariantToFile(copy, path, true);
 }
 
-std::string SaveLoadSystem::getSectionName(int chapter, int level, int section)
-{
-    char name[48];
-    std::snprintf(name, sizeof(name), "%d_%d_%d", chapter, level, section);
-    return name;
-}
-
 std::string SaveLoadSystem::getFullFileName(int chapter, int level, int section) const
 {
     std::string directory = getSaveDirectory();
     if (!directory.empty() && directory.back() != '/') directory += '/';
-    return directory + getSectionName(chapter, level, section) + ".sav";
+    return directory + ChapterLevelManager::getSectionName(chapter, level, section) + ".sav";
 }
 
 bool SaveLoadSystem::hasChapterLevelSectionSav(int chapter, int level, int section) const
@@ -180,7 +172,7 @@ bool SaveLoadSystem::writeChapterLevelSection(int chapter, int level, int sectio
 {
     if (!hasBackup()) return false;
     VariantMap content = *_recoverData;
-    content[kSection] = VariantValue(getSectionName(chapter, level, section));
+    content[kSection] = VariantValue(ChapterLevelManager::getSectionName(chapter, level, section));
     return writeToFile(content, getFullFileName(chapter, level, section));
 }
 
@@ -193,7 +185,7 @@ bool SaveLoadSystem::readChapterLevelSection(int chapter, int level, int section
     if (!readFromFile(*_recoverData, path)) return false;
     // Files of older builds carry no section; a wrong one means a copied file.
     auto owner = _recoverData->find(kSection);
-    const std::string expected = getSectionName(chapter, level, section);
+    const std::string expected = ChapterLevelManager::getSectionName(chapter, level, section);
     if (owner != _recoverData->end() && owner->second.asString() != expected) {
         setAside(path, "belongs to section " + owner->second.asString() + ", not " + expected);
         _recoverData->clear();

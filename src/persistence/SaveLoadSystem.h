@@ -79,7 +79,6 @@ protected:
 private:
     // A file that cannot be used is renamed beside itself, never destroyed.
     void setAside(const std::string& path, const std::string& reason) const;
-    static std::string getSectionName(int chapter, int level, int section);
 
     std::unique_ptr<VariantMap> _checkPointBuffer;
     std::unique_ptr<VariantMap> _recoverData;

@@ -31,9 +31,7 @@ const char* const kGuideNames[] = {"1", "2", "3"};
 // "<prefix>C_L_S_<world><suffix>" for the current section.
 std::string sectionName(const std::string& prefix, const char* world, const std::string& suffix)
 {
-    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
-    return prefix + std::to_string(levels.getCurrentChapter()) + "_" + std::to_string(levels.getCurrentLevel()) +
-           "_" + std::to_string(levels.getCurrentSection()) + "_" + world + suffix;
+    return prefix + ChapterLevelManager::getInstance().getCurrentSectionName() + "_" + world + suffix;
 }
 
 // The backdrop covers the map exactly, stretched on each axis.

@@ -23,7 +23,7 @@ std::optional<int> parseNumber(std::string_view text)
 
 std::string SectionId::getName() const
 {
-    return std::to_string(chapter) + "_" + std::to_string(level) + "_" + std::to_string(section);
+    return ChapterLevelManager::getSectionName(chapter, level, section);
 }
 
 std::string SectionId::getMapFile(MapWorld world) const

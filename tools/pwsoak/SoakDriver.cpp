@@ -8,6 +8,7 @@
 
 #include "SoakInput.h"
 #include "app/AppController.h"
+#include "characters/Character.h"
 #include "data/ChapterLevelManager.h"
 #include "data/SectionMapsHash.h"
 #include "engine/base/Log.h"
@@ -26,10 +27,9 @@ namespace {
 // Ahead of the universe, so that keys of a frame reach the hero before the
 // frame's update, as keys from a device do.
 constexpr int kDriverPriority = -100;
-constexpr int kScreenGame = 2;
-constexpr int kDeadState = 7;
-constexpr int kWinState = 8;
-constexpr int kEndingState = 10;
+constexpr int kDeadState = static_cast<int>(CharacterState::Dead);
+constexpr int kWinState = static_cast<int>(CharacterState::Win);
+constexpr int kEndingState = static_cast<int>(CharacterState::Ending);
 
 bool isCurrentSection(const SoakSection& section)
 {
@@ -42,7 +42,7 @@ bool isCurrentSection(const SoakSection& section)
 
 std::string SoakSection::getName() const
 {
-    return std::to_string(chapter) + "_" + std::to_string(level) + "_" + std::to_string(section);
+    return ChapterLevelManager::getSectionName(chapter, level, section);
 }
 
 SoakDriver::SoakDriver(Options options) : _options(std::move(options))
@@ -78,7 +78,7 @@ void SoakDriver::update()
 
     AppController* app = AppController::getInstance();
     Universe* universe = Universe::getInstance();
-    if (app->getScreenState() == kScreenGame && universe->getIsLoaded()) {
+    if (app->getScreenState() == AppController::kScreenGame && universe->getIsLoaded()) {
         if (isCurrentSection(target)) {
             play(report);
         } else {
@@ -87,7 +87,7 @@ void SoakDriver::update()
             _inAttempt = false;
             app->exitGame(false);
         }
-    } else if (app->getScreenState() != kScreenGame) {
+    } else if (app->getScreenState() != AppController::kScreenGame) {
         // On the selection screen: left through the pause menu, or between sections.
         releaseHeldKeys();
         _inAttempt = false;
@@ -208,7 +208,7 @@ void SoakDriver::finishSection()
     // Leaving the level first, as the pause menu's home button does; the next
     // frame finds the selection screen and enters the next section from there.
     AppController* app = AppController::getInstance();
-    if (app->getScreenState() == kScreenGame) app->exitGame(false);
+    if (app->getScreenState() == AppController::kScreenGame) app->exitGame(false);
 }
 
 } // namespace pw::soak
