@@ -1,12 +1,11 @@
 #include "BenchSections.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <tuple>
 
 #include "characters/CharacterFactory.h"
+#include "data/ChapterLevelManager.h"
+#include "data/SectionMaps.h"
 #include "data/DataManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -57,30 +56,11 @@ bool isInBuiltAssets(const Section& section)
 
 std::vector<Section> findShippedSections()
 {
-    const std::string suffix = "_black.tmx";
     std::vector<Section> sections;
-    std::error_code ec;
-    const std::filesystem::path maps = std::filesystem::path(getContentDir()) / "map";
-    for (const auto& entry : std::filesystem::directory_iterator(maps, ec)) {
-        const std::string file = entry.path().filename().string();
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
-            continue;
-        }
-        const std::string name = file.substr(0, file.size() - suffix.size());
-        Section s;
-        int used = 0;
-        // Exactly three numbers and nothing after them: "1_5_2", not "1_5_2b".
-        if (std::sscanf(name.c_str(), "%d_%d_%d%n", &s.chapter, &s.level, &s.section, &used) != 3 ||
-            used != static_cast<int>(name.size())) {
-            continue;
-        }
-        if (!std::filesystem::is_regular_file(maps / (name + "_white.tmx"), ec)) continue;
-        s.name = name;
-        sections.push_back(s);
+    for (const SectionNumber& n : findSectionsWithBothMaps(getContentDir())) {
+        sections.push_back(Section{n.chapter, n.level, n.section,
+                                   ChapterLevelManager::getSectionName(n.chapter, n.level, n.section)});
     }
-    std::sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
-        return std::tie(a.chapter, a.level, a.section) < std::tie(b.chapter, b.level, b.section);
-    });
     return sections;
 }
 

@@ -17,6 +17,7 @@
 
 #include "SoakDriver.h"
 #include "app/AppDelegate.h"
+#include "data/SectionMaps.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -120,21 +121,9 @@ std::string builtAssetRoot(const char* argv0)
 // Every section whose black and white maps both exist under some root.
 std::vector<SoakSection> findSections(const std::vector<std::string>& roots)
 {
-    const std::string suffix = "_black.tmx";
     std::set<std::tuple<int, int, int>> found;
     for (const std::string& root : roots) {
-        std::error_code ec;
-        const std::filesystem::path dir = std::filesystem::path(root) / "map";
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-                continue;
-            }
-            const std::string level = name.substr(0, name.size() - suffix.size());
-            SoakSection s;
-            if (!pw::ReplayFile::parseLevel(level, s.chapter, s.level, s.section)) continue;
-            if (std::filesystem::exists(dir / (level + "_white.tmx"), ec)) found.insert({s.chapter, s.level, s.section});
-        }
+        for (const pw::SectionNumber& n : pw::findSectionsWithBothMaps(root)) found.insert({n.chapter, n.level, n.section});
     }
     std::vector<SoakSection> sections;
     for (const auto& [chapter, level, section] : found) sections.push_back(SoakSection{chapter, level, section});
