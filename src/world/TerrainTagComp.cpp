@@ -57,10 +57,7 @@ Size TerrainTagComp::getBoxSizeInCoord() const
 Vec2 TerrainTagComp::getOriginInCoord() const
 {
     const Unit* unit = getOwner();
-    const GameTerrain* terrain = getTerrain();
-    if (!unit || !terrain) return Vec2{};
-    const Vec2 modelOrigin = unit->getModel() ? unit->getModel()->getBoundingBox().origin : Vec2{};
-    return terrain->convertPosToCoord(modelOrigin + unit->getPosition() + Vec2{kOriginInset, kOriginInset});
+    return unit ? unit->getModelCornerCoord(kOriginInset) : Vec2{};
 }
 
 void TerrainTagComp::addBlockTags()

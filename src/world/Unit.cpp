@@ -357,6 +357,14 @@ Vec2 Unit::getOriginInCoord() const
     return terrain->convertPosToCoord(corner + Vec2{5, 5});
 }
 
+Vec2 Unit::getModelCornerCoord(float inset) const
+{
+    GameTerrain* terrain = getTerrain();
+    if (!terrain) return Vec2{};
+    const Vec2 modelOrigin = _model ? _model->getBoundingBox().origin : Vec2{};
+    return terrain->convertPosToCoord(modelOrigin + getPosition() + Vec2{inset, inset});
+}
+
 void Unit::removeFromParentDelay()
 {
     setUnrecoverable();

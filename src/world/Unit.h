@@ -123,6 +123,10 @@ public:
     Rect getCollideBox() const;
     Size getBoxSizeInCoord() const;
     Vec2 getOriginInCoord() const;
+    // The cell of the point `inset` points inside the lower-left corner of the
+    // model's bounding box, in the parent's space: where a footprint (terrain
+    // tags, a terrain box) starts.
+    Vec2 getModelCornerCoord(float inset) const;
 
     // Marks the unit unrecoverable and removes it at the next unit-layer update.
     void removeFromParentDelay();

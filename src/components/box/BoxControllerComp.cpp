@@ -40,7 +40,6 @@ void BoxControllerComp::onCompEnter()
 {
     Unit* unit = getOwner();
     if (!unit) return;
-    placeMirror();
     blendTerrain(true);
     _subscribed = true;
     unit->subscribeMessage(this, MessageId::PushableStateChanged,

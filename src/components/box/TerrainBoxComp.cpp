@@ -92,14 +92,7 @@ GameTerrain* TerrainBoxComp::getBlendedTerrain() const
 Vec2 TerrainBoxComp::getOriginInCoord() const
 {
     const Unit* unit = getOwner();
-    const GameTerrain* terrain = getTerrain();
-    if (!unit || !terrain) return Vec2{};
-    const Node* model = unit->getModel();
-    const Vec2 modelOrigin = model ? model->getBoundingBox().origin : Vec2{};
-    // The bounding box is in the unit's space; the unit's transform takes it
-    // to the parent's, where the terrain's cells are.
-    const Vec2 corner = unit->getNodeToParentTransform().apply(modelOrigin);
-    return terrain->convertPosToCoord(corner + Vec2{kOriginInset, kOriginInset});
+    return unit ? unit->getModelCornerCoord(kOriginInset) : Vec2{};
 }
 
 Size TerrainBoxComp::getBoxSizeInCoord() const
