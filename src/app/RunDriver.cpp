@@ -64,9 +64,13 @@ void RunDriver::attachToLevel()
     UserDataManager& user = UserDataManager::getInstance();
     _jumpsAtStart = user.getCurrentJumpTimes();
     _deathsAtStart = user.getCurrentDeadTimes();
+    // The maps are read again only when a replay is to be checked or one recorded.
     const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    const bool needsHash = !_options.recordFile.empty() || (hasReplay() && !_replay.getMapsHash().empty());
     const std::string mapsHash =
-        computeSectionMapsHash(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
+        needsHash ? computeSectionMapsHash(levels.getCurrentChapter(), levels.getCurrentLevel(),
+                                           levels.getCurrentSection())
+                  : std::string();
     if (!checkReplayMaps(mapsHash)) return;
     ControllerManager* manager = findControllerManager();
     if (!manager) return;
