@@ -27,6 +27,15 @@ Sprite* finish(Sprite* sprite, bool useFirst, bool withShader)
     return sprite;
 }
 
+// The record's list of picture names; empty (logged) when it has none.
+std::vector<std::string> pictureList(const GameDataPtr& data, const std::string& key)
+{
+    if (!data) return {};
+    std::vector<std::string> names = data->getStringArray(key);
+    if (names.empty()) logWarning("record has no picture list \"" + key + "\"");
+    return names;
+}
+
 } // namespace
 
 Sprite* GameUtils::createSpriteWithTextureName(const std::string& name)
@@ -52,12 +61,8 @@ Sprite* GameUtils::createSpriteFromDataTexture(const GameDataPtr& data, const st
 Sprite* GameUtils::createSpriteFromDataTextures(const GameDataPtr& data, const std::string& key, bool useFirst,
                                                 bool withShader)
 {
-    if (!data) return nullptr;
-    const std::vector<std::string> names = data->getStringArray(key);
-    if (names.empty()) {
-        logWarning("record has no picture list \"" + key + "\"");
-        return nullptr;
-    }
+    const std::vector<std::string> names = pictureList(data, key);
+    if (names.empty()) return nullptr;
     const std::string& name = useFirst ? names.front() : names.back();
     return finish(createSpriteWithTextureName(name), useFirst, withShader);
 }
@@ -65,12 +70,8 @@ Sprite* GameUtils::createSpriteFromDataTextures(const GameDataPtr& data, const s
 Sprite* GameUtils::createSpriteWithRandomTexture(const GameDataPtr& data, const std::string& key, bool useFirst,
                                                  bool withShader)
 {
-    if (!data) return nullptr;
-    const std::vector<std::string> names = data->getStringArray(key);
-    if (names.empty()) {
-        logWarning("record has no picture list \"" + key + "\"");
-        return nullptr;
-    }
+    const std::vector<std::string> names = pictureList(data, key);
+    if (names.empty()) return nullptr;
     auto index = static_cast<std::size_t>(std::floor(nextRandom() * static_cast<double>(names.size())));
     if (index >= names.size()) index = names.size() - 1;
     return finish(createSpriteWithTextureName(names[index]), useFirst, withShader);
