@@ -125,8 +125,7 @@ void TerrainBoxComp::blendTerrain()
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const Vec2 coord{origin.x + static_cast<float>(column), origin.y + static_cast<float>(row)};
-            const int index = terrain->convertCoordToIndex(coord);
-            if (index < 0) continue;
+            if (!terrain->isInMap(coord)) continue;
             if (_blendType == BlendType::Carve) {
                 GameBlock* block = terrain->getBlockByCoord(coord);
                 if (!block) continue;
@@ -136,7 +135,6 @@ void TerrainBoxComp::blendTerrain()
                 });
                 if (boxStanding) continue;
                 _blocks.emplace_back(block);
-                _cells.insert(index);
                 terrain->removeBlock(block, false);
             } else if (!terrain->hasTerrain(coord)) {
                 GameBlock* block = terrain->createBlock(coord, false);
@@ -145,7 +143,6 @@ void TerrainBoxComp::blendTerrain()
                 block->setCanGroup(false);
                 block->setSpriteVisible(false);
                 _blocks.emplace_back(block);
-                _cells.insert(index);
             }
         }
     }
@@ -188,7 +185,6 @@ void TerrainBoxComp::unblendTerrain()
         }
     }
     _blocks.clear();
-    _cells.clear();
     _isBlended = false;
     _blendedTerrainID = -1;
 }

@@ -4,7 +4,6 @@
 // moves a hole there. Undoing it gives back exactly what it took.
 #pragma once
 
-#include <set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -82,7 +81,6 @@ private:
     // only ever put back into it, and only while it stands.
     int _blendedTerrainID = -1;
     std::vector<RefPtr<GameBlock>> _blocks;
-    std::set<int> _cells;
 };
 
 } // namespace pw
