@@ -116,7 +116,7 @@ void Universe::initialize(Scene* scene, GameMode mode)
     _flipRefs.clear();
     _pausedTargets.clear();
     _waitingTransitions.clear();
-    _cameraEase = Vec2{0.06667f, 1.0f};
+    _cameraEase = Vec2{kCameraEaseX, kCameraEaseY};
     _scene = scene;
     _gameMode = mode;
 
@@ -336,7 +336,7 @@ void Universe::resetForTesting()
     _flipCount = 0;
     _recoverPending = false;
     _normalWorldType = WorldType::Black;
-    _cameraEase = Vec2{0.06667f, 1.0f};
+    _cameraEase = Vec2{kCameraEaseX, kCameraEaseY};
     if (_saveLoadSystem) _saveLoadSystem->cleanDatas();
     clearAllHandlers();
 }

@@ -35,6 +35,20 @@ class PiecesProgress;
 
 class Universe : public MessageCenter {
 public:
+    // The camera closes this share of the gap to its target each frame: across
+    // slowly, and up or down a little faster, so that landing on a ledge
+    // settles the view without a jolt.
+    static constexpr float kCameraEaseX = 0.06667f;
+    static constexpr float kCameraEaseY = 0.15f;
+    // Where the camera keeps the hero, in shares of the screen's height, the
+    // same in both worlds: her feet rest this high above the bottom edge; a
+    // fall may take them down to the low mark before the view follows; her
+    // head stays at least the head room below the top edge, clear of the
+    // level's overlay there.
+    static constexpr float kFeetRestShare = 0.18f;
+    static constexpr float kFeetLowShare = 0.10f;
+    static constexpr float kHeadRoomShare = 0.22f;
+
     static Universe* getInstance();
 
     ~Universe() override;
@@ -100,6 +114,9 @@ public:
 
     // ---- the camera ----
     void updateCameraWithEase(float ex, float ey);
+    // Keeps the map's side edges outside the screen and the view within one
+    // screen above or below the map (beyond the map the worlds go on: the sky
+    // above, solid ground below).
     bool setRootInView();
     void dragCamera(const Vec2& delta);
     void dragRoot(const Vec2& delta);
@@ -159,6 +176,7 @@ protected:
     Universe();
 
 private:
+    static Rect visibleRect();
     Action* buildEffectAction(const std::string& name, float duration, int depth) const;
     void finishTransition();
     void onFlipTurned(float duration);
@@ -190,7 +208,7 @@ private:
     std::vector<World*> _worlds;
     std::set<int> _flipRefs;
     std::vector<RefPtr<Node>> _pausedTargets;
-    Vec2 _cameraEase{0.06667f, 1.0f};
+    Vec2 _cameraEase{kCameraEaseX, kCameraEaseY};
     bool _editAdds = false;
     bool _recoverPending = false;
     float _playTime = 0.0f;

@@ -9,7 +9,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TransformActions.h"
-#include "engine/core/Director.h"
 #include "framework/MessageId.h"
 #include "persistence/UserDataManager.h"
 #include "world/GameEntity.h"
@@ -50,31 +49,28 @@ int Universe::flip()
 void Universe::forcedFlip(float duration)
 {
     if (!_root) return;
-    Unit* hero = getCurrentHero();
-    float c = (hero ? hero->getHeroCollideHeight() : 0.0f) * _root->getScaleY() - _heroHeightOffset;
-    // Keep the map's edge in view while the turn lifts or lowers the root.
-    const Director* director = Director::getInstance();
-    Node* parent = _root->getParent();
-    const Rect box = _root->getBoundingBox();
-    if (c > 0 && parent) {
-        const Vec2 origin = parent->convertToNodeSpace(director->getVisibleOrigin());
-        if (c > origin.y - box.getMinY()) c = origin.y - box.getMinY();
-    } else if (c < 0 && parent) {
-        const Vec2 corner = parent->convertToNodeSpace(director->getVisibleOrigin() + Vec2{director->getVisibleSize().width, director->getVisibleSize().height});
-        const float room = box.getMaxY() - corner.y;
-        if (std::fabs(c) > room) c = std::copysign(room, c);
-    }
-    _root->runAction(EaseSineInOut::create(MoveBy::create(duration * 0.99f, Vec2{0.0f, -c})));
     _flipping = true;
-
-    // Turn about the point under the screen centre.
-    if (parent) {
-        const Vec2 centre = director->getVisibleOrigin() + Vec2{director->getVisibleSize().width / 2,
-                                                                director->getVisibleSize().height / 2};
-        const Vec2 local = _root->convertToNodeSpace(centre);
+    // The world turns about her feet, so that her twin, who stands on the same
+    // ground from the other side, comes up at her height. Across, the map
+    // comes round mirrored about the screen's middle, so she slides to the
+    // mirrored place during the turn instead of flying over in an arc, and the
+    // camera has nothing to catch up afterwards. Without a hero the turn is
+    // about the screen's centre.
+    const Rect screen = visibleRect();
+    Vec2 pivot{screen.getMidX(), screen.getMidY()};
+    if (Unit* hero = getCurrentHero(); hero && hero->getParent()) {
+        pivot = hero->getParent()->convertToWorldSpace(hero->getPosition());
+    }
+    if (Node* parent = _root->getParent()) {
+        const Vec2 local = _root->convertToNodeSpace(pivot);
         const Size& size = _root->getContentSize();
         if (size.width > 0 && size.height > 0) {
             setAnchorKeepingPlace(_root, Vec2{local.x / size.width, local.y / size.height});
+        }
+        const Vec2 from = parent->convertToNodeSpace(pivot);
+        const Vec2 to = parent->convertToNodeSpace(Vec2{2.0f * screen.getMidX() - pivot.x, pivot.y});
+        if (to.x != from.x) {
+            _root->runAction(EaseSineInOut::create(MoveBy::create(duration * 0.99f, Vec2{to.x - from.x, 0.0f})));
         }
     }
     FlipWorldData started{0, duration};

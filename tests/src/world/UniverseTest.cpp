@@ -1,6 +1,7 @@
 // The universe running section 1-1-1 headless: both worlds loaded and drawn on
 // top of each other, the flip and what forbids it, the world order after it,
-// the camera that never shows space beyond the map, pause and the effect player.
+// the camera that frames the hero alike in both worlds and never shows past the
+// map's sides, pause and the effect player.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -38,13 +39,27 @@ Edges edgesOf(Universe* universe)
                  root->getParent()->convertToNodeSpace(director->getVisibleOrigin() + Vec2{director->getVisibleSize().width, director->getVisibleSize().height})};
 }
 
-void expectMapCoversScreen(Universe* universe)
+// Across, the map always covers the screen; up and down the view may look at
+// most one screen past the map (sky above it, ground below).
+void expectMapAroundScreen(Universe* universe)
 {
     const Edges e = edgesOf(universe);
+    const float beyond = e.high.y - e.low.y;
     EXPECT_LE(e.map.getMinX(), e.low.x + 0.01f);
-    EXPECT_LE(e.map.getMinY(), e.low.y + 0.01f);
     EXPECT_GE(e.map.getMaxX(), e.high.x - 0.01f);
-    EXPECT_GE(e.map.getMaxY(), e.high.y - 0.01f);
+    EXPECT_LE(e.map.getMinY() - beyond, e.low.y + 0.01f);
+    EXPECT_GE(e.map.getMaxY() + beyond, e.high.y - 0.01f);
+}
+
+Vec2 feetOnScreen(Unit* hero)
+{
+    return hero->getParent()->convertToWorldSpace(hero->getPosition());
+}
+
+float feetRestHeight()
+{
+    const Director* director = Director::getInstance();
+    return director->getVisibleOrigin().y + Universe::kFeetRestShare * director->getVisibleSize().height;
 }
 
 TEST_F(UniverseTest, LoadsBothWorldsAsComplementsWithTheBlackWorldOnTop)
@@ -77,7 +92,7 @@ TEST_F(UniverseTest, LoadsBothWorldsAsComplementsWithTheBlackWorldOnTop)
     // The hero object makes one hero in each world.
     EXPECT_TRUE(black->getUnitLayer()->getHero());
     EXPECT_TRUE(white->getUnitLayer()->getHero());
-    expectMapCoversScreen(universe);
+    expectMapAroundScreen(universe);
 }
 
 TEST_F(UniverseTest, AFlipTurnsTheWorldsAndReordersThem)
@@ -101,7 +116,7 @@ TEST_F(UniverseTest, AFlipTurnsTheWorldsAndReordersThem)
     EXPECT_GT(white->getLocalZOrder(), universe->getBlackWorld()->getLocalZOrder());
     EXPECT_GT(white->getGameTerrain()->getLocalZOrder(), white->getUnitLayer()->getLocalZOrder());
     EXPECT_EQ(universe->getUniverseData().at("isFlip").asInt(), 1);
-    expectMapCoversScreen(universe);
+    expectMapAroundScreen(universe);
     universe->unsubscribeAllMessages(&listener);
 }
 
@@ -119,23 +134,48 @@ TEST_F(UniverseTest, AFlipReferenceForbidsFlippingUntilItsEntityIsGone)
     EXPECT_TRUE(universe->getFlipRefs().empty());
 }
 
-TEST_F(UniverseTest, TheCameraNeverShowsSpaceBeyondTheMap)
+TEST_F(UniverseTest, TheHeroStandsAtOneHeightInBothWorldsAndTheTurnLeavesHerThere)
+{
+    Universe* universe = startLevel();
+    step(40);
+    const float width = Director::getInstance()->getVisibleSize().width;
+    const Vec2 before = feetOnScreen(universe->getCurrentHero());
+    EXPECT_NEAR(before.y, feetRestHeight(), 1.0f);
+    ASSERT_EQ(universe->flip(), 1);
+    // Half way through the turn the world spins about her feet: she keeps her
+    // height and slides towards the mirrored place.
+    step(30);
+    EXPECT_NEAR(feetOnScreen(universe->getBlackWorld()->getUnitLayer()->getHero()).y, before.y, 1.0f);
+    step(40);
+    ASSERT_EQ(universe->getCurrentWorld(), universe->getWhiteWorld());
+    // Her twin comes up where the map's mirror puts her, at the same height,
+    // and the camera has nothing left to catch up.
+    const Vec2 after = feetOnScreen(universe->getCurrentHero());
+    EXPECT_NEAR(after.x, width - before.x, 1.0f);
+    EXPECT_NEAR(after.y, before.y, 1.0f);
+    step(30);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).y, before.y, 1.0f);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).x, after.x, 1.0f);
+}
+
+TEST_F(UniverseTest, TheCameraNeverShowsPastTheMapsSidesNorFarPastItsTopOrBottom)
 {
     Universe* universe = startLevel();
     step(5);
     const Vec2 drags[] = {{100000, 0}, {-100000, 0}, {0, 100000}, {0, -100000}};
     for (const Vec2& drag : drags) {
         universe->dragRoot(drag);
-        expectMapCoversScreen(universe);
+        expectMapAroundScreen(universe);
     }
     // A drag far to the right puts the map's left edge on the screen's.
     universe->dragRoot(Vec2{100000, 0});
     const Edges e = edgesOf(universe);
     EXPECT_NEAR(e.map.getMinX(), e.low.x, 0.01f);
-    // Left alone, the camera eases back to the hero and stays inside the map.
+    // Left alone, the camera eases back to the hero and puts her feet back.
     universe->dragCameraStop();
     step(120);
-    expectMapCoversScreen(universe);
+    expectMapAroundScreen(universe);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).y, feetRestHeight(), 1.0f);
 }
 
 TEST_F(UniverseTest, PauseWaitsForTheOpeningFadeAndStopsTheWorlds)
