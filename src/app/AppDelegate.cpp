@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/AppController.h"
 #include "app/RunDriver.h"
 #include "app/StateDump.h"
@@ -26,6 +29,14 @@ std::vector<std::string> searchPathsForRoots(const std::vector<std::string>& roo
         paths.push_back(root + "animation/");
     }
     return paths;
+}
+
+std::string builtAssetRoot(const char* argv0)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return (exe.parent_path().parent_path() / "assets").string();
 }
 
 AppDelegate::~AppDelegate()

@@ -9,22 +9,13 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/RunDriver.h"
+#include "app/ViewCapture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceLocale.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
-
-// build/bin/palewayfare finds build/assets beside its own folder.
-std::string defaultAssetRoot(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    std::filesystem::path assets = exe.parent_path().parent_path() / "assets";
-    return assets.string();
-}
 
 // Files named on the command line are the user's, relative to where the game
 // was started, not to the asset roots.
@@ -76,7 +67,7 @@ int main(int argc, char** argv)
         }
         roots.push_back(std::filesystem::absolute(dir, ec).string());
     }
-    std::string builtAssets = defaultAssetRoot(argv[0]);
+    std::string builtAssets = app::builtAssetRoot(argv[0]);
     std::error_code ec;
     if (std::filesystem::is_directory(builtAssets, ec)) roots.push_back(builtAssets);
     FileUtils::getInstance().setSearchPaths(app::searchPathsForRoots(roots));
@@ -114,9 +105,16 @@ int main(int argc, char** argv)
     app::AppDelegate delegate(launch);
     Application application(delegate, *backend);
     application.setScreenshotPath(options.screenshotFile);
+    ViewCapture capture(options.screenshotFile);
+    if (!options.screenshotFrames.empty()) {
+        application.setCaptureFrames(options.screenshotFrames,
+                                     [&](std::uint64_t frame) { capture.capture(application, frame); });
+    }
     int status = application.run(options.frames);
     // The driver has logged which section's maps changed.
     if (driver.isStale()) status = 1;
-    if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail())) status = 1;
+    if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail() || capture.getFailures() > 0)) {
+        status = 1;
+    }
     return status;
 }
