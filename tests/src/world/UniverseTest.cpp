@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "framework/MessageId.h"
+#include "world/DecorationLayer.h"
 #include "world/GameTerrain.h"
 #include "src/world/LevelFixture.h"
 #include "world/Unit.h"
@@ -89,6 +90,16 @@ TEST_F(UniverseTest, LoadsBothWorldsAsComplementsWithTheBlackWorldOnTop)
     // The current world's terrain is drawn over its units; the other's under them.
     EXPECT_GT(b->getLocalZOrder(), black->getUnitLayer()->getLocalZOrder());
     EXPECT_LT(w->getLocalZOrder(), white->getUnitLayer()->getLocalZOrder());
+    // Scenery of either world is drawn behind the current world's units: a
+    // bush never hides the hero.
+    for (World* world : {black, white}) {
+        for (Node* scenery : {static_cast<Node*>(world->getBackDecorationLayer()),
+                              static_cast<Node*>(world->getMiddleDecorationLayer()),
+                              static_cast<Node*>(world->getFrontDecorationLayer())}) {
+            ASSERT_NE(scenery, nullptr);
+            EXPECT_LT(scenery->getLocalZOrder(), black->getUnitLayer()->getLocalZOrder());
+        }
+    }
     // The hero object makes one hero in each world.
     EXPECT_TRUE(black->getUnitLayer()->getHero());
     EXPECT_TRUE(white->getUnitLayer()->getHero());
