@@ -54,6 +54,11 @@ bool RunDriver::prepare()
 
 void RunDriver::start()
 {
+    const bool keys = hasReplay() || !_options.recordFile.empty();
+    if (_options.reducedMotion || keys) {
+        const bool reduced = _options.reducedMotion || (hasReplay() && _replay.getReducedMotion());
+        Universe::getInstance()->setFlipStyleOverride(reduced ? Universe::FlipStyle::Fade : Universe::FlipStyle::Turn);
+    }
     Director::getInstance()->getScheduler()->scheduleUpdate(this, kDriverPriority, false, [this](float) { update(); });
 }
 
@@ -75,7 +80,10 @@ void RunDriver::attachToLevel()
     ControllerManager* manager = findControllerManager();
     if (!manager) return;
     if (hasReplay() && !_options.replayFromStart) _source = std::make_unique<ReplaySource>(manager, _replay);
-    if (!_options.recordFile.empty()) _recorder = std::make_unique<ReplayRecorder>(manager, _level, mapsHash);
+    if (!_options.recordFile.empty()) {
+        _recorder = std::make_unique<ReplayRecorder>(manager, _level, mapsHash);
+        _recorder->setReducedMotion(Universe::getInstance()->getFlipStyle() == Universe::FlipStyle::Fade);
+    }
 }
 
 bool RunDriver::checkReplayMaps(const std::string& mapsHash)

@@ -33,6 +33,9 @@ public:
         // The replay's keys go in from the run's first frame (a replay from the
         // title screen), not from its first level's.
         bool replayFromStart = false;
+        // --reduced-motion: the flip cross-fades, whatever the replay or the
+        // user file says.
+        bool reducedMotion = false;
     };
 
     explicit RunDriver(Options options);
@@ -50,6 +53,9 @@ public:
     void setEndWithLevel(bool end) { _options.endWithLevel = end; }
     void setReplayFromStart(bool fromStart) { _options.replayFromStart = fromStart; }
     // Schedules the per-frame work; call once the controller manager exists.
+    // A run that plays or records keys fixes the flip's style for the run
+    // (the option, else the replay's, else the turn), so that the same keys
+    // always give the same run whatever the user file holds.
     void start();
     // Writes the recording and the result (both atomically); false when one
     // of them could not be written.

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     run.recordFile = options.recordFile;
     run.resultFile = options.resultFile;
     run.frameLimit = options.frames;
+    run.reducedMotion = options.reducedMotion;
     RunDriver driver(run);
     if (!driver.prepare()) {
         std::fprintf(stderr, "palewayfare: --replay: %s\n", driver.getError().c_str());

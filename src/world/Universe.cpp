@@ -337,6 +337,7 @@ void Universe::resetForTesting()
     _recoverPending = false;
     _normalWorldType = WorldType::Black;
     _cameraEase = Vec2{kCameraEaseX, kCameraEaseY};
+    _flipStyleOverride.reset();
     if (_saveLoadSystem) _saveLoadSystem->cleanDatas();
     clearAllHandlers();
 }

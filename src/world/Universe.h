@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ public:
     static constexpr float kFeetRestShare = 0.18f;
     static constexpr float kFeetLowShare = 0.10f;
     static constexpr float kHeadRoomShare = 0.22f;
+
+    // How the player's flip shows. The turn is the game's own: the screen
+    // turns half round in getFlipDuration(). With reduced motion the view
+    // cross-fades to the other world instead, in kFadeFlipDuration.
+    enum class FlipStyle { Turn, Fade };
+    static constexpr float kFadeFlipDuration = 0.4f;
 
     static Universe* getInstance();
 
@@ -106,6 +113,14 @@ public:
     int canFlip();
     int flip();
     void forcedFlip(float duration);
+    // The flip without the turn: the view as it stands is kept as a picture
+    // over the screen, the world is turned at once underneath it, and the
+    // picture fades away over `duration`; the world waits as long.
+    void forcedFade(float duration);
+    // The user's setting (the user file's reduced motion), unless a run fixed
+    // the style (a replay or a recording must flip the same way every time).
+    FlipStyle getFlipStyle() const;
+    void setFlipStyleOverride(std::optional<FlipStyle> style) { _flipStyleOverride = style; }
     void retainFlipRef(GameEntity* entity);
     void releaseFlipRef(GameEntity* entity);
     // Drops ids of entities that are gone; true when none is left.
@@ -180,6 +195,9 @@ private:
     Action* buildEffectAction(const std::string& name, float duration, int depth) const;
     void finishTransition();
     void onFlipTurned(float duration);
+    // Turns the root half round about the hero's feet and sets her at the
+    // mirrored place across, at once (`duration` 0) or as a sine-eased turn.
+    void turnRoot(float duration);
     void setMobileControlsShown(bool shown);
 
     bool _isInit = false;
@@ -213,6 +231,7 @@ private:
     bool _recoverPending = false;
     float _playTime = 0.0f;
     std::uint64_t _loadFrame = 0;
+    std::optional<FlipStyle> _flipStyleOverride;
     // Level-end requests that came while a fade ran; run when it ends.
     std::vector<std::function<void()>> _waitingTransitions;
 };

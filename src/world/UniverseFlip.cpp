@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/ColorActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TransformActions.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "framework/MessageId.h"
 #include "persistence/UserDataManager.h"
 #include "world/GameEntity.h"
@@ -19,6 +23,14 @@
 #include "world/WorldMessages.h"
 
 namespace pw {
+
+namespace {
+
+// Over the worlds (the root, 0) and under the overlay and the pad (10).
+constexpr int kFadeFlipPictureZOrder = 5;
+constexpr const char* kFadeFlipPicture = "fade flip";
+
+} // namespace
 
 bool Universe::isEnable() const
 {
@@ -36,20 +48,25 @@ int Universe::canFlip()
     return hero->canFlip() ? 1 : 0;
 }
 
+Universe::FlipStyle Universe::getFlipStyle() const
+{
+    if (_flipStyleOverride) return *_flipStyleOverride;
+    return UserDataManager::getInstance().getReducedMotion() ? FlipStyle::Fade : FlipStyle::Turn;
+}
+
 int Universe::flip()
 {
     const int r = canFlip();
     if (r != 1) return r;
     dragCameraStop();
-    forcedFlip(_flipDuration);
+    if (getFlipStyle() == FlipStyle::Fade) forcedFade(kFadeFlipDuration);
+    else forcedFlip(_flipDuration);
     UserDataManager::getInstance().addCurrentFlipTimes(1);
     return 1;
 }
 
-void Universe::forcedFlip(float duration)
+void Universe::turnRoot(float duration)
 {
-    if (!_root) return;
-    _flipping = true;
     // The world turns about her feet, so that her twin, who stands on the same
     // ground from the other side, comes up at her height. Across, the map
     // comes round mirrored about the screen's middle, so she slides to the
@@ -61,22 +78,70 @@ void Universe::forcedFlip(float duration)
     if (Unit* hero = getCurrentHero(); hero && hero->getParent()) {
         pivot = hero->getParent()->convertToWorldSpace(hero->getPosition());
     }
-    if (Node* parent = _root->getParent()) {
-        const Vec2 local = _root->convertToNodeSpace(pivot);
-        const Size& size = _root->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            setAnchorKeepingPlace(_root, Vec2{local.x / size.width, local.y / size.height});
-        }
-        const Vec2 from = parent->convertToNodeSpace(pivot);
-        const Vec2 to = parent->convertToNodeSpace(Vec2{2.0f * screen.getMidX() - pivot.x, pivot.y});
-        if (to.x != from.x) {
-            _root->runAction(EaseSineInOut::create(MoveBy::create(duration * 0.99f, Vec2{to.x - from.x, 0.0f})));
-        }
+    Node* parent = _root->getParent();
+    if (!parent) return;
+    const Vec2 local = _root->convertToNodeSpace(pivot);
+    const Size& size = _root->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        setAnchorKeepingPlace(_root, Vec2{local.x / size.width, local.y / size.height});
     }
+    const Vec2 from = parent->convertToNodeSpace(pivot);
+    const Vec2 to = parent->convertToNodeSpace(Vec2{2.0f * screen.getMidX() - pivot.x, pivot.y});
+    const Vec2 slide{to.x - from.x, 0.0f};
+    if (duration <= 0.0f) {
+        _root->setRotation(_root->getRotation() + 180.0f);
+        _root->setPosition(_root->getPosition() + slide);
+        return;
+    }
+    if (slide.x != 0.0f) _root->runAction(EaseSineInOut::create(MoveBy::create(duration * 0.99f, slide)));
+    _root->runAction(EaseSineInOut::create(RotateBy::create(duration, 180.0f)));
+}
+
+void Universe::forcedFlip(float duration)
+{
+    if (!_root) return;
+    _flipping = true;
+    turnRoot(duration);
     FlipWorldData started{0, duration};
     postMessage(MessageId::FlipWorld, &started);
-    _root->runAction(Sequence::create(EaseSineInOut::create(RotateBy::create(duration, 180.0f)),
+    _root->runAction(Sequence::create(DelayTime::create(duration),
                                       CallFunc::create([this, duration] { onFlipTurned(duration); })));
+}
+
+void Universe::forcedFade(float duration)
+{
+    if (!_root || !_scene) return;
+    _flipping = true;
+    // The picture of the world being left, without the overlay and the pad,
+    // which stay live above it.
+    Sprite* leaving = nullptr;
+    const Rect screen = visibleRect();
+    if (RenderTexture* shot = RenderTexture::create(static_cast<int>(screen.size.width),
+                                                    static_cast<int>(screen.size.height))) {
+        shot->setVirtualViewport(screen);
+        const bool uiShown = _uiLayer && _uiLayer->isVisible();
+        if (_uiLayer) _uiLayer->setVisible(false);
+        shot->beginWithClear(Color4F{0.0f, 0.0f, 0.0f, 1.0f});
+        shot->render(_scene);
+        shot->end();
+        if (_uiLayer) _uiLayer->setVisible(uiShown);
+        leaving = shot->getSprite();
+    }
+    // The worlds swap at once underneath: every layer shows or hides without
+    // its own fade, the picture does the fading.
+    turnRoot(0.0f);
+    FlipWorldData started{0, 0.0f};
+    postMessage(MessageId::FlipWorld, &started);
+    if (leaving) {
+        leaving->setName(kFadeFlipPicture);
+        leaving->setAnchorPoint(Vec2{0.5f, 0.5f});
+        leaving->setPosition(Vec2{screen.getMidX(), screen.getMidY()});
+        _scene->addChild(leaving, kFadeFlipPictureZOrder);
+        // Linear: one even change of brightness from one world to the other,
+        // never a flash.
+        leaving->runAction(Sequence::create(FadeOut::create(duration), RemoveSelf::create()));
+    }
+    _root->runAction(Sequence::create(DelayTime::create(duration), CallFunc::create([this] { onFlipTurned(0.0f); })));
 }
 
 void Universe::onFlipTurned(float duration)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Draws the pause menu's round buttons (resume, home, restart, camera, sound on
-# and off) and the pieces overlay's icons (the piece and the energy bolt) and
+# and off, the flip's turn or cross-fade) and the pieces overlay's icons (the piece and the energy bolt) and
 # its backing plate, in the grey-disc look of the on-screen pad.
 import math, os
 
@@ -106,6 +106,19 @@ for name, muted in (("mute_no", False), ("mute_yes", True)):
         arc(cv, 50, 48, 18, 22, 0, 50, GLYPH)
         arc(cv, 50, 48, 18, 22, 310, 360, GLYPH)
     save(cv, "ui/pause/%s.png" % name)
+
+# The flip's look: the turn (a half-round arrow) or, with reduced motion, the
+# cross-fade (two overlapping squares, one of each world).
+cv = button()
+arc(cv, 48, 48, 17, 23, 20, 200, GLYPH)
+polygon(cv, [(16, 52), (36, 52), (26, 66)], GLYPH)
+save(cv, "ui/pause/motion_turn.png")
+
+cv = button()
+rect(cv, 24, 26, 56, 58, GLYPH)
+rect(cv, 40, 40, 72, 72, (150, 150, 156, 255))
+rect(cv, 40, 40, 56, 58, (200, 200, 204, 255))
+save(cv, "ui/pause/motion_fade.png")
 
 # The piece: a small two-tone diamond, one half from each world, in a grey rim
 # so that each half still shows against a sky of its own colour.

@@ -111,8 +111,9 @@ std::vector<ShotProblem> checkHeroShown(const ShotPicture& shot)
         problems.push_back({"hero-shown", "the overlay " + describeRect(*shot.hud) + " covers the hero " +
                                               describeRect(hero)});
     }
+    // The pause menu dims the level on purpose.
     const int face = countFacePixels(shot.image, hero);
-    if (face < kMinFacePixels) {
+    if (!shot.paused && face < kMinFacePixels) {
         problems.push_back({"hero-shown", "only " + std::to_string(face) + " pixels of the hero's face show in " +
                                               describeRect(hero) + ": something covers her"});
     }

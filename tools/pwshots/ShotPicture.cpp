@@ -45,6 +45,7 @@ bool readDescription(const std::string& path, ShotPicture& shot, std::string& er
     shot.described = true;
     if (root["level"].isString()) shot.level = root["level"].asString();
     if (root["world"].isString()) shot.world = root["world"].asString();
+    shot.paused = root["paused"].isBool() && root["paused"].asBool();
     shot.hero = rectOf(root["hero"]);
     shot.hud = rectOf(root["hud"]);
     if (root["hudOpacity"].isInt()) shot.hudOpacity = root["hudOpacity"].asInt();

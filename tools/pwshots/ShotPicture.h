@@ -29,6 +29,7 @@ struct ShotPicture {
     bool described = false;
     std::string level;
     std::string world; // "black", "white", "turn" or empty
+    bool paused = false;
     std::optional<PictureRect> hero;
     std::optional<PictureRect> hud;
     int hudOpacity = 0;

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "framework/MessageId.h"
+#include "persistence/UserDataManager.h"
 #include "world/DecorationLayer.h"
 #include "world/GameTerrain.h"
 #include "src/world/LevelFixture.h"
@@ -128,6 +129,39 @@ TEST_F(UniverseTest, AFlipTurnsTheWorldsAndReordersThem)
     EXPECT_GT(white->getGameTerrain()->getLocalZOrder(), white->getUnitLayer()->getLocalZOrder());
     EXPECT_EQ(universe->getUniverseData().at("isFlip").asInt(), 1);
     expectMapAroundScreen(universe);
+    universe->unsubscribeAllMessages(&listener);
+}
+
+TEST_F(UniverseTest, WithReducedMotionTheFlipCrossFadesAndTheWorldWaitsLess)
+{
+    UserDataManager::getInstance().setReducedMotion(true);
+    Universe* universe = startLevel();
+    step(40);
+    ASSERT_EQ(universe->getFlipStyle(), Universe::FlipStyle::Fade);
+    std::vector<float> durations;
+    int listener = 0;
+    universe->subscribeMessage(&listener, MessageId::FlipWorld, [&durations](GameMessage* m) {
+        durations.push_back(m->getData<FlipWorldData>()->duration);
+    });
+    const float rotation = universe->getRoot()->getRotation();
+    const Vec2 feet = feetOnScreen(universe->getCurrentHero());
+    ASSERT_EQ(universe->flip(), 1);
+    // No turn: the world is round at once, under a picture of the old view
+    // that fades away; every layer swaps without a fade of its own.
+    EXPECT_FLOAT_EQ(universe->getRoot()->getRotation(), rotation + 180.0f);
+    EXPECT_EQ(durations, (std::vector<float>{0.0f}));
+    Node* picture = universe->getScene()->getChildByName("fade flip");
+    ASSERT_NE(picture, nullptr);
+    step(12);
+    EXPECT_TRUE(universe->getFlipping());
+    EXPECT_GT(picture->getOpacity(), 0);
+    EXPECT_LT(picture->getOpacity(), 255);
+    step(13); // 0.4 s, where the turn takes a second
+    EXPECT_FALSE(universe->getFlipping());
+    EXPECT_EQ(universe->getCurrentWorld(), universe->getWhiteWorld());
+    EXPECT_EQ(universe->getScene()->getChildByName("fade flip"), nullptr);
+    EXPECT_EQ(durations.size(), 2u);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).y, feet.y, 1.0f);
     universe->unsubscribeAllMessages(&listener);
 }
 
