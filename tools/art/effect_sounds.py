@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Synthesises the hero's sound effects (jumping and landing on ground or on an
 # object, dying, winning) and the puzzle objects' (taking a piece, touching a
-# gravity token) and encodes them to audio/ogg/NAME.ogg, the file the
+# gravity token) and the game's refusal of something it will not do yet (a
+# locked level), and encodes them to audio/ogg/NAME.ogg, the file the
 # catalogue's "effect" names lead to. Needs oggenc (Debian: vorbis-tools) to
 # author them; the game only plays the .ogg files.
 import math
@@ -168,6 +169,14 @@ def box_fall():
     return s
 
 
+def refuse():
+    # Something the game will not do yet (a locked level): two short, soft low
+    # notes falling a little, dull rather than harsh.
+    s = scaled(sweep(0.09, 220, 196, 0.05, 0.004, "triangle"), 0.7)
+    add(s, scaled(sweep(0.12, 185, 165, 0.06, 0.004, "triangle"), 0.7), 0.12)
+    return s
+
+
 EFFECTS = {
     "jump_ground": jump_ground,
     "jump_object": jump_object,
@@ -179,6 +188,7 @@ EFFECTS = {
     "gravity_switch": gravity_switch,
     "box_slide": box_slide,
     "box_fall": box_fall,
+    "refuse": refuse,
 }
 
 
