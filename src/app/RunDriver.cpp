@@ -113,6 +113,10 @@ void RunDriver::update()
     // From the title the keys go in from the first frame on, through every
     // screen; the level they lead to is watched like one entered directly.
     const int runFrame = _runFrames++;
+    if (_decideNext) {
+        _decideNext = false;
+        _decided = buildLiveResult();
+    }
     if (_options.replayFromStart && hasReplay() && !_source) {
         if (ControllerManager* manager = findControllerManager()) {
             _source = std::make_unique<ReplaySource>(manager, _replay);
@@ -145,12 +149,19 @@ void RunDriver::update()
             if (state == kDeadState) _outcome = "dead";
             if (state == kWinState || state == kEndingState) _outcome = "complete";
         }
+        // Taken at the next frame's start, where a run that ends with its
+        // level would have taken it at exit.
+        _decideNext = _outcome != "running";
     }
     const bool levelEnded = _outcome != "running";
     const int replayClock = _options.replayFromStart ? runFrame : frame;
     const bool replayDone = hasReplay() && _options.frameLimit == 0 &&
                             replayClock >= _replay.getLastFrame() + kFramesAfterReplay;
-    if ((levelEnded && (_options.endWithLevel || hasReplay())) || replayDone) Director::getInstance()->end();
+    // With a frame limit a replay runs on past the level's end (the level's
+    // own ending, the next section or the selection screen, the saved
+    // progress) until the limit; without one it ends with the level.
+    const bool endsWithLevel = _options.endWithLevel || (hasReplay() && _options.frameLimit == 0);
+    if ((levelEnded && endsWithLevel) || replayDone) Director::getInstance()->end();
 }
 
 std::string RunDriver::getOutcome() const
@@ -159,6 +170,11 @@ std::string RunDriver::getOutcome() const
 }
 
 Json::Value RunDriver::buildResult() const
+{
+    return _decided.isNull() ? buildLiveResult() : _decided;
+}
+
+Json::Value RunDriver::buildLiveResult() const
 {
     Universe* universe = Universe::getInstance();
     const UserDataManager& user = UserDataManager::getInstance();
