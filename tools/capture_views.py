@@ -35,6 +35,19 @@ SETTLE = 15
 # the run's first frame).
 RUN_OFFSET = 1
 PICTURES_PER_WORLD = 3
+# Frames where a fault was once seen, captured again so that the checks watch
+# them: the camera and the overlay (1-6 at 800), the goal sinking into the
+# ground (1-3, 1-4), grey lines beside walls (1-7, 1-8-1, 1-8-2), a bush over
+# the hero (1-1 at 1100).
+WATCHED = {
+    "1_1_1": [1100],
+    "1_3_1": [420, 470, 520],
+    "1_4_1": [850],
+    "1_6_1": [800],
+    "1_7_1": [700],
+    "1_8_1": [680, 700],
+    "1_8_2": [600],
+}
 
 
 def read_replay(path):
@@ -92,7 +105,7 @@ class Capture:
         self.name = name        # the pictures' name stem
         self.args = args        # what the run is given besides the picture options
         self.frames = frames    # run frames to capture
-        self.expect = expect    # frame -> the world the picture must show ("" for none)
+        self.expect = expect    # frame -> the world the picture must show ("" for none, None for any)
 
 
 def section_captures(section, work):
@@ -110,7 +123,11 @@ def section_captures(section, work):
             frames.update({f: world for f in picks})
         else:
             extra.append(world)
-    captures = [Capture(section, ["--replay", replay], frames, frames)]
+    expect = dict(frames)
+    for frame in WATCHED.get(section, []):
+        if frame < length and frame not in expect:
+            expect[frame] = None  # whichever world the solution is in then
+    captures = [Capture(section, ["--replay", replay], expect, expect)]
     # A solution that never goes to the other world: she flips at the start
     # and walks a little, so that world is seen all the same.
     for world in extra:
@@ -171,7 +188,7 @@ def run_capture(capture, game, out, data):
             problems.append("%s: no picture of frame %d" % (capture.name, frame))
             continue
         shown = re.sub(r"^.*-\d{5}-?", "", os.path.splitext(found[0])[0])
-        if shown != world:
+        if world is not None and shown != world:
             problems.append("%s: frame %d shows '%s', expected '%s'" % (capture.name, frame, shown, world))
         kept.append(found[0])
     return kept, problems

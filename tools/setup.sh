@@ -12,6 +12,8 @@ PACKAGES=(
   # Mesa's software GL ES, so rendering tests run without a display or GPU.
   libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The capture of what a player sees (tools/capture_views.py, standard library only).
+  python3
   openjdk-17-jdk-headless
 )
 

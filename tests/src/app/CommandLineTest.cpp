@@ -23,6 +23,11 @@ TEST(CommandLine, OptionsAreRead)
     EXPECT_EQ(r.options->levelSection, 3);
     EXPECT_EQ(r.options->dumpStateFile, "s.json");
 
+    ParseResult shots = parseCommandLine({"--screenshot", "x.png", "--screenshot-at", "300,40,300", "--reduced-motion"});
+    ASSERT_TRUE(shots.options) << shots.error;
+    EXPECT_EQ(shots.options->screenshotFrames, (std::vector<std::uint64_t>{300, 40, 300}));
+    EXPECT_TRUE(shots.options->reducedMotion);
+
     ParseResult none = parseCommandLine({});
     ASSERT_TRUE(none.options);
     EXPECT_FALSE(none.options->headless);
@@ -55,6 +60,11 @@ TEST(CommandLine, BadUseNamesTheOption)
         {{"--level", "1__1"}, "--level"},
         {{"--level", "a_1_1"}, "--level"},
         {{"--dump-state"}, "--dump-state"},
+        {{"--screenshot-at", "40"}, "--screenshot"}, // names its pictures after --screenshot's file
+        {{"--screenshot", "x.png", "--screenshot-at"}, "--screenshot-at"},
+        {{"--screenshot", "x.png", "--screenshot-at", "40,,90"}, "--screenshot-at"},
+        {{"--screenshot", "x.png", "--screenshot-at", "0"}, "--screenshot-at"},
+        {{"--screenshot", "x.png", "--screenshot-at", "40,"}, "--screenshot-at"},
     };
     for (const Case& c : cases) {
         ParseResult r = parseCommandLine(c.args);

@@ -231,7 +231,9 @@ TEST_F(SelectSceneTest, OnlyButtonsThatLeadSomewhereAreShown)
     // Their screens are not built yet: none of them is shown.
     for (const char* name : {"btn1", "btn2", "btn3", "btn4"}) {
         Node* button = scene->getCsbNode()->getChildByName(name);
-        if (button) EXPECT_FALSE(button->isVisible()) << name;
+        if (button) {
+            EXPECT_FALSE(button->isVisible()) << name;
+        }
     }
     Node* corner = scene->getCsbNode()->getChildByName("rt");
     ASSERT_NE(corner, nullptr);
