@@ -125,7 +125,7 @@ bool GameSettings::loadFromText(std::string_view json, const std::string& source
             readBool(root, "reducedMotion", read.reducedMotion, fault));
     }
     if (!fault.empty()) {
-        logWarning(sourceName + ": " + fault + "; using the default settings");
+        logWarning(sourceName + ": " + fault + ", using the default settings");
         return false;
     }
     _values = read;
