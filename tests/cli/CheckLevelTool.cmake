@@ -290,6 +290,32 @@ if(PYTHON3)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "check_maps.py finds problems (exit ${code}):\n${text}")
   endif()
+  # A map edited since the script wrote it (as the map editor would) is not
+  # written over: the run fails naming it and the edit stays, until the
+  # script is told to lose it.
+  set(edited ${WORK}/drawn/content/map/1_2_1_white.tmx)
+  file(READ ${edited} drawn_text)
+  string(REPLACE "<map " "<map class=\"edited\" " edited_text "${drawn_text}")
+  file(WRITE ${edited} "${edited_text}")
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/level_maps.py --root ${WORK}/drawn
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  file(READ ${edited} after)
+  if(NOT code EQUAL 1 OR NOT text MATCHES "1_2_1_white.tmx has changed since" OR NOT after STREQUAL edited_text)
+    message(FATAL_ERROR "level_maps.py wrote over an edited map (exit ${code}):\n${text}")
+  endif()
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/level_maps.py --root ${WORK}/drawn --overwrite ${edited}
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  file(READ ${edited} after)
+  if(NOT code EQUAL 0 OR NOT after STREQUAL drawn_text)
+    message(FATAL_ERROR "level_maps.py --overwrite did not write the map again (exit ${code}):\n${text}")
+  endif()
+  # The editor's project, its object types and the property tables of the
+  # level notes are what the catalogue gives.
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/tiled_project.py --check
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "tiled_project.py --check (exit ${code}):\n${text}")
+  endif()
 endif()
 
 # ---- stamping replays ------------------------------------------------------------------
