@@ -40,6 +40,13 @@ if(NOT outcome STREQUAL "complete")
   message(FATAL_ERROR "the installed game did not finish 1_1_1: ${result}")
 endif()
 
+# The installed level tool checks the installed maps by itself.
+execute_process(COMMAND ${PREFIX}/bin/pwlevel check WORKING_DIRECTORY ${WORK}/elsewhere
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "no problems")
+  message(FATAL_ERROR "the installed pwlevel check (exit ${rc}):\n${out}${err}")
+endif()
+
 # Validators, when installed.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
