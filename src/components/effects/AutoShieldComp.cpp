@@ -15,7 +15,7 @@ AutoShieldComp* AutoShieldComp::create()
 
 AutoShieldComp::~AutoShieldComp()
 {
-    if (_subscribedWorld) _subscribedWorld->unsubscribeAllMessages(this);
+    if (World* world = getSubscribedWorld()) world->unsubscribeAllMessages(this);
 }
 
 void AutoShieldComp::onCompEnter()
@@ -24,14 +24,19 @@ void AutoShieldComp::onCompEnter()
     if (!unit || unit->getComp<AutoHideComp>()) return;
     World* world = unit->getWorld();
     if (!world) return;
-    _subscribedWorld = world;
+    _subscribedWorldID = world->getEntityID();
     world->subscribeMessage(this, MessageId::TerrainTagChanged, [this](GameMessage*) { checkShield(); });
+}
+
+World* AutoShieldComp::getSubscribedWorld() const
+{
+    return _subscribedWorldID < 0 ? nullptr : dynamic_cast<World*>(GameEntity::getEntityByID(_subscribedWorldID));
 }
 
 void AutoShieldComp::onCompExit()
 {
-    if (_subscribedWorld) _subscribedWorld->unsubscribeMessage(this, MessageId::TerrainTagChanged);
-    _subscribedWorld = nullptr;
+    if (World* world = getSubscribedWorld()) world->unsubscribeMessage(this, MessageId::TerrainTagChanged);
+    _subscribedWorldID = -1;
 }
 
 void AutoShieldComp::checkShield()

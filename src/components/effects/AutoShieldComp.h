@@ -23,13 +23,15 @@ public:
     void onCompExit() override;
 
     void checkShield();
-    bool getWatching() const { return _subscribedWorld != nullptr; }
+    bool getWatching() const { return _subscribedWorldID >= 0; }
 
 protected:
     AutoShieldComp() = default;
 
 private:
-    World* _subscribedWorld = nullptr;
+    // By id: the world may be gone before this component leaves.
+    int _subscribedWorldID = -1;
+    World* getSubscribedWorld() const;
 };
 
 } // namespace pw

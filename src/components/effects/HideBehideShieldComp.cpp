@@ -27,7 +27,7 @@ bool HideBehideShieldComp::init(Type type)
 
 HideBehideShieldComp::~HideBehideShieldComp()
 {
-    if (_subscribedWorld) _subscribedWorld->unsubscribeAllMessages(this);
+    if (World* world = getSubscribedWorld()) world->unsubscribeAllMessages(this);
 }
 
 void HideBehideShieldComp::onCompEnter()
@@ -35,17 +35,22 @@ void HideBehideShieldComp::onCompEnter()
     Unit* unit = getOwner();
     World* world = unit ? unit->getWorld() : nullptr;
     if (!world) return;
-    _subscribedWorld = world;
+    _subscribedWorldID = world->getEntityID();
     world->subscribeMessage(this, MessageId::TerrainTagChanged, [this](GameMessage*) {
         if (judge()) doHide();
         else doRecover();
     });
 }
 
+World* HideBehideShieldComp::getSubscribedWorld() const
+{
+    return _subscribedWorldID < 0 ? nullptr : dynamic_cast<World*>(GameEntity::getEntityByID(_subscribedWorldID));
+}
+
 void HideBehideShieldComp::onCompExit()
 {
-    if (_subscribedWorld) _subscribedWorld->unsubscribeMessage(this, MessageId::TerrainTagChanged);
-    _subscribedWorld = nullptr;
+    if (World* world = getSubscribedWorld()) world->unsubscribeMessage(this, MessageId::TerrainTagChanged);
+    _subscribedWorldID = -1;
 }
 
 bool HideBehideShieldComp::judge()

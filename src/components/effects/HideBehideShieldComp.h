@@ -45,7 +45,9 @@ private:
     Type _type = Spikes;
     Vec2 _savedPosition;
     Vec2 _savedOrigin;
-    World* _subscribedWorld = nullptr;
+    // By id: the world may be gone before this component leaves.
+    int _subscribedWorldID = -1;
+    World* getSubscribedWorld() const;
 };
 
 } // namespace pw

@@ -10,6 +10,7 @@
 #include "components/switch/SwitchComp.h"
 #include "components/tips/TipKinds.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "framework/GameMessage.h"
 #include "framework/MessageId.h"
 #include "world/Universe.h"
@@ -104,6 +105,12 @@ void TipsComp::onCompEnter()
         }
     }
 
+    if (!_view && _tipsId != 0) {
+        // The pad may still light its button; the level goes on either way.
+        logWarning("tip " + std::to_string(_tipsId) + " (\"" + _data->getString("name", "tips") +
+                   "\"): no picture and no key to name");
+    }
+
     if (_shown) {
         _shown = false;
         showTips(kShowDelay);
@@ -118,7 +125,10 @@ void TipsComp::onCompEnter()
         Node* parent = unit->getParent();
         if (front && parent) {
             const Rect box = unit->getCollideBox();
-            const Vec2 place = unit->getModel() ? Vec2{box.getMidX(), box.getMidY()} : unit->getPosition();
+            // Without a picture: the middle of the map object's rectangle.
+            const Vec2 middle = unit->getPosition() +
+                                Vec2{0.0f, unit->getCollideSize().height * (0.5f - unit->getAnchorPoint().y)};
+            const Vec2 place = unit->getModel() ? Vec2{box.getMidX(), box.getMidY()} : middle;
             _view->removeFromParent();
             _view->setPosition(front->convertToNodeSpace(parent->convertToWorldSpace(place)));
             _view->setRotation(unit->isWhite() ? 180.0f : 0.0f);
