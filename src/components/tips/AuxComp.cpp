@@ -265,8 +265,9 @@ void AuxComp::showGuide()
     }
     _guideShown = true;
     MobileLayer* mobile = Universe::getInstance()->getMobileLayer();
-    _mobileWasShown = mobile && mobile->isVisible();
+    _mobileWasShown = mobile && mobile->isVisible() && mobile->getOpacity() > 0;
     if (_mobileWasShown) {
+        _mobileOpacity = mobile->getOpacity();
         mobile->runAction(Sequence::create(FadeOut::create(kGuideFade), Hide::create()));
     }
     _touchListener = EventListenerTouchOneByOne::create();
@@ -308,7 +309,7 @@ void AuxComp::closeGuide(bool fade)
     if (mobile && _mobileWasShown) {
         mobile->stopAllActions();
         mobile->setVisible(true);
-        mobile->runAction(FadeIn::create(fade ? kGuideFade : 0.0f));
+        mobile->runAction(FadeTo::create(fade ? kGuideFade : 0.0f, _mobileOpacity));
     }
     if (_touchListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
     _touchListener.reset();

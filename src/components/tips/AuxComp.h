@@ -5,6 +5,8 @@
 // steps still to come end as they begin.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/RefPtr.h"
 #include "framework/Comp.h"
 #include "world/Unit.h"
@@ -59,6 +61,7 @@ private:
     bool _guideShown = false;
     // The pad the guide hid comes back; one the player never had stays away.
     bool _mobileWasShown = false;
+    std::uint8_t _mobileOpacity = 255;
     bool _armatureRunning = false;
     Unit* _subscribedUnit = nullptr;
     RefPtr<ControllerManager> _controls;

@@ -119,24 +119,36 @@ void TipsComp::onCompEnter()
         _view->setOpacity(0);
     }
 
-    if (_actionType != -1 && _view) {
-        // Above both worlds, where it stood, and upright while its world shows.
-        Node* front = Universe::getInstance()->getFrontLayer();
-        Node* parent = unit->getParent();
-        if (front && parent) {
-            const Rect box = unit->getCollideBox();
-            // Without a picture: the middle of the map object's rectangle.
-            const Vec2 middle = unit->getPosition() +
-                                Vec2{0.0f, unit->getCollideSize().height * (0.5f - unit->getAnchorPoint().y)};
-            const Vec2 place = unit->getModel() ? Vec2{box.getMidX(), box.getMidY()} : middle;
-            _view->removeFromParent();
-            _view->setPosition(front->convertToNodeSpace(parent->convertToWorldSpace(place)));
-            _view->setRotation(unit->isWhite() ? 180.0f : 0.0f);
-            front->addChild(_view.get());
-            _inFront = true;
-        }
-    }
     subscribe();
+}
+
+void TipsComp::onCompUpdate(float /*dt*/)
+{
+    if (!_placed) placeView();
+}
+
+void TipsComp::placeView()
+{
+    Unit* unit = getOwner();
+    // The unit joins its layer after its components: its place is known from
+    // its first update on.
+    if (!unit || !unit->getParent()) return;
+    _placed = true;
+    if (_actionType == -1 || !_view) return;
+    // Above both worlds, where it stood, and upright while its world shows.
+    Node* front = Universe::getInstance()->getFrontLayer();
+    if (!front) return;
+    Node* parent = unit->getParent();
+    const Rect box = unit->getCollideBox();
+    // Without a picture: the middle of the map object's rectangle.
+    const Vec2 middle = unit->getPosition() +
+                        Vec2{0.0f, unit->getCollideSize().height * (0.5f - unit->getAnchorPoint().y)};
+    const Vec2 place = unit->getModel() ? Vec2{box.getMidX(), box.getMidY()} : middle;
+    _view->removeFromParent();
+    _view->setPosition(front->convertToNodeSpace(parent->convertToWorldSpace(place)));
+    _view->setRotation(unit->isWhite() ? 180.0f : 0.0f);
+    front->addChild(_view.get());
+    _inFront = true;
 }
 
 void TipsComp::onCompExit()
@@ -278,6 +290,7 @@ void TipsComp::forceTips()
 
 void TipsComp::runTipsAction()
 {
+    if (!_placed) placeView();
     if (!_view) return;
     _view->stopAllActionsByTag(kTipActionTag);
     // A tip of the other world waits for the flip that brings its world.

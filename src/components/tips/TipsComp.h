@@ -34,6 +34,8 @@ public:
     ~TipsComp() override;
 
     void onCompEnter() override;
+    // Places the view once the unit stands in its layer.
+    void onCompUpdate(float dt) override;
     void onCompExit() override;
 
     void showTips(float delay);
@@ -63,6 +65,7 @@ protected:
     TipsComp() = default;
 
 private:
+    void placeView();
     void post(int state);
     void subscribe();
     void dropSubscriptions();
@@ -78,6 +81,7 @@ private:
     bool _shown = false;
     bool _showByItem = true;
     bool _inFront = false;
+    bool _placed = false;
     bool _subscribed = false;
     bool _removed = false;
     GameDataPtr _data;
