@@ -97,8 +97,8 @@ bool PauseNode::init()
     }
     if (_motion) {
         addFocus("motion", [this] { onMotion(); }, [] {
-            return localized(UserDataManager::getInstance().getReducedMotion() ? "pause_motion_fade"
-                                                                               : "pause_motion_turn");
+            return localized(Universe::getInstance()->isReducedMotionChosen() ? "pause_motion_fade"
+                                                                              : "pause_motion_turn");
         });
     }
     for (int i = 0; i < _focus->getSelectionCount(); ++i) {
@@ -201,8 +201,8 @@ void PauseNode::onMute()
 
 void PauseNode::onMotion()
 {
-    UserDataManager& user = UserDataManager::getInstance();
-    user.setReducedMotion(!user.getReducedMotion());
+    Universe* universe = Universe::getInstance();
+    universe->chooseReducedMotion(!universe->isReducedMotionChosen());
     updateMotionView();
     showFocusedCaption();
 }
@@ -216,7 +216,7 @@ void PauseNode::updateMuteView()
 
 void PauseNode::updateMotionView()
 {
-    if (_motion) _motion->setTexture(getMotionPicture(UserDataManager::getInstance().getReducedMotion()));
+    if (_motion) _motion->setTexture(getMotionPicture(Universe::getInstance()->isReducedMotionChosen()));
 }
 
 bool PauseNode::onControl(ControllerEventData* data)

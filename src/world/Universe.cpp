@@ -338,6 +338,7 @@ void Universe::resetForTesting()
     _normalWorldType = WorldType::Black;
     _cameraEase = Vec2{kCameraEaseX, kCameraEaseY};
     _flipStyleOverride.reset();
+    _reducedMotionPreset = false;
     if (_saveLoadSystem) _saveLoadSystem->cleanDatas();
     clearAllHandlers();
 }

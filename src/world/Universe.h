@@ -117,10 +117,18 @@ public:
     // over the screen, the world is turned at once underneath it, and the
     // picture fades away over `duration`; the world waits as long.
     void forcedFade(float duration);
-    // The user's setting (the user file's reduced motion), unless a run fixed
-    // the style (a replay or a recording must flip the same way every time).
+    // The player's choice (isReducedMotionChosen), unless a run fixed the
+    // style (a replay or a recording must flip the same way every time).
     FlipStyle getFlipStyle() const;
     void setFlipStyleOverride(std::optional<FlipStyle> style) { _flipStyleOverride = style; }
+    // Reduced motion as the player chose it: the user file's setting, or the
+    // desktop settings' preset ("reducedMotion" in settings.json), which the
+    // application hands over at launch.
+    bool isReducedMotionChosen() const;
+    void setReducedMotionPreset(bool preset) { _reducedMotionPreset = preset; }
+    // The pause menu's switch: the user file keeps the new choice, and the
+    // preset gives way to it.
+    void chooseReducedMotion(bool reduced);
     void retainFlipRef(GameEntity* entity);
     void releaseFlipRef(GameEntity* entity);
     // Drops ids of entities that are gone; true when none is left.
@@ -229,9 +237,12 @@ private:
     Vec2 _cameraEase{kCameraEaseX, kCameraEaseY};
     bool _editAdds = false;
     bool _recoverPending = false;
+    // The zoom hides the pad and brings back only one that was shown.
+    bool _padShownBeforeZoom = true;
     float _playTime = 0.0f;
     std::uint64_t _loadFrame = 0;
     std::optional<FlipStyle> _flipStyleOverride;
+    bool _reducedMotionPreset = false;
     // Level-end requests that came while a fade ran; run when it ends.
     std::vector<std::function<void()>> _waitingTransitions;
 };

@@ -51,7 +51,18 @@ int Universe::canFlip()
 Universe::FlipStyle Universe::getFlipStyle() const
 {
     if (_flipStyleOverride) return *_flipStyleOverride;
-    return UserDataManager::getInstance().getReducedMotion() ? FlipStyle::Fade : FlipStyle::Turn;
+    return isReducedMotionChosen() ? FlipStyle::Fade : FlipStyle::Turn;
+}
+
+bool Universe::isReducedMotionChosen() const
+{
+    return _reducedMotionPreset || UserDataManager::getInstance().getReducedMotion();
+}
+
+void Universe::chooseReducedMotion(bool reduced)
+{
+    UserDataManager::getInstance().setReducedMotion(reduced);
+    _reducedMotionPreset = false;
 }
 
 int Universe::flip()
