@@ -2,9 +2,6 @@
 // current one, and what may forbid it.
 #include "world/Universe.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/actions/ColorActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
