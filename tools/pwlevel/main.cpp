@@ -27,7 +27,8 @@ int usage(const std::string& message)
     std::fprintf(stderr,
                  "pwlevel: %s\n"
                  "usage: pwlevel mirror C_L_S [--content DIR]   write the white terrain from the black one\n"
-                 "       pwlevel check [C_L_S] [--content DIR]  check one section, or every section map\n",
+                 "       pwlevel check [C_L_S] [--content DIR]  check one section, or every section map\n"
+                 "           [--any-order]                  sections entered directly: skip the selection order\n",
                  message.c_str());
     return kExitUsage;
 }
@@ -36,6 +37,9 @@ struct Arguments {
     std::string command;
     std::string section;
     std::string contentDir;
+    // The sections are entered directly (as the tests enter theirs), so the
+    // order the selection screen reaches levels in is not checked.
+    bool anyOrder = false;
 };
 
 // Fills `args`; on a usage error returns the message.
@@ -49,6 +53,8 @@ std::string parseArguments(int argc, char** argv, Arguments& args)
         if (arg == "--content") {
             if (i + 1 >= argc) return "--content needs a folder";
             args.contentDir = argv[++i];
+        } else if (arg == "--any-order") {
+            args.anyOrder = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + arg + "'";
         } else if (args.section.empty()) {
@@ -84,7 +90,7 @@ int runMirror(const ContentFolder& content, const SectionId& id)
     return kExitClean;
 }
 
-int runCheck(const ContentFolder& content, const std::string& sectionText)
+int runCheck(const ContentFolder& content, const std::string& sectionText, bool anyOrder)
 {
     LevelProblems problems;
     LevelCheck check(content);
@@ -94,7 +100,7 @@ int runCheck(const ContentFolder& content, const std::string& sectionText)
         sections.push_back(*parseSectionId(sectionText));
     } else {
         sections = LevelOrder::findSections(content, problems);
-        LevelOrder::check(content, sections, problems);
+        if (!anyOrder) LevelOrder::check(content, sections, problems);
     }
     for (const SectionId& id : sections) {
         check.checkSection(id, problems);
@@ -132,5 +138,5 @@ int main(int argc, char** argv)
     // Warnings name the map they are about; debug and info lines are noise here.
     pw::setLogLevel(pw::LogLevel::Warning);
     if (args.command == "mirror") return runMirror(content, *parseSectionId(args.section));
-    return runCheck(content, args.section);
+    return runCheck(content, args.section, args.anyOrder);
 }

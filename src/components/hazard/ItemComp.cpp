@@ -4,7 +4,7 @@
 #include "components/hazard/ItemComp.h"
 
 #include "characters/ItemEventData.h"
-#include "components/hazard/BlurTerrainChangedData.h"
+#include "skills/SkillMessages.h"
 #include "components/hazard/LightEffectData.h"
 #include "engine/actions/Actions.h"
 #include "framework/GameMessage.h"

@@ -128,7 +128,7 @@ TEST_F(SaveLoadSystemTest, ACaptureWrittenAndReadBackGivesTheSameUnitsAndUnivers
     VariantMap capture = saves()->getReoverDatas();
     ASSERT_TRUE(capture.count("black_units") && capture.count("white_units") && capture.count("universe"));
     EXPECT_FALSE(saves()->getBlackUnitsData()["character"].asValueVector().empty());
-    EXPECT_EQ(saves()->getUniverseData().size(), 7u);
+    EXPECT_EQ(saves()->getUniverseData().size(), 8u);
 
     ASSERT_TRUE(saves()->writeCurrentSaveFile());
     ASSERT_TRUE(fs::exists(savePath()));
