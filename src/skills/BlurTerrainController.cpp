@@ -16,6 +16,7 @@
 #include "world/GameTerrain.h"
 #include "world/ITerrainArea.h"
 #include "world/ITerrainBlend.h"
+#include "world/TerrainTagComp.h"
 #include "world/Trigger.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -232,8 +233,13 @@ Unit* BlurTerrainController::createBlurTerrain(UnitLayer* layer, const VariantMa
 void BlurTerrainController::removeBlurTerrain(Unit* object)
 {
     if (!object) return;
+    // The terrain is given back now, not when the object is freed.
     if (ITerrainBlend* blend = blendOf(object)) blend->unblendTerrain();
+    if (TerrainTagComp* tags = object->getComp<TerrainTagComp>()) tags->clearBlockTags();
     object->removeFromParent();
+    // Freed with the frame's release pool, perhaps after its world has gone:
+    // from here on it belongs to none.
+    object->initWithContext(nullptr);
 }
 
 VariantMap BlurTerrainController::getBlurData() const

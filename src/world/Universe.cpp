@@ -162,16 +162,9 @@ void Universe::initialize(Scene* scene, GameMode mode)
     load();
 
     ControlLayer::PlayActions actions;
-    // A refused key shows it: the player learns the key was heard.
-    actions.flip = [this] {
-        if (flip() != 1) showRefusalCue();
-    };
-    actions.blur = [this] {
-        if (!_skillSystem || !_skillSystem->useBlurTerrain()) showRefusalCue();
-    };
-    actions.clone = [this] {
-        if (!_skillSystem || !_skillSystem->useClone()) showRefusalCue();
-    };
+    actions.flip = [this] { onFlipKey(); };
+    actions.blur = [this] { onBlurKey(); };
+    actions.clone = [this] { onCloneKey(); };
     // The current world's hero jumps; a twin in the other world does not.
     actions.jump = [this] {
         if (Unit* hero = getCurrentHero()) hero->controlJump();

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "framework/MessageId.h"
 #include "persistence/UserDataManager.h"
+#include "skills/SkillSystem.h"
 #include "ui/RefusalCue.h"
 #include "world/GameEntity.h"
 #include "world/NodeAnchor.h"
@@ -25,7 +26,7 @@ namespace pw {
 namespace {
 
 // Points between the top of her head and the cue's centre.
-constexpr float kRefusalCueGap = 30.0f;
+constexpr float kRefusalCueGap = 64.0f;
 
 } // namespace
 
@@ -98,6 +99,22 @@ void Universe::onFlipTurned(float duration)
     updateWorldsZOrder(getCurrentWorld());
     FlipWorldData finished{1, duration};
     postMessage(MessageId::FlipWorld, &finished);
+}
+
+// A refused key shows it: the player learns that the key was heard.
+void Universe::onFlipKey()
+{
+    if (flip() != 1) showRefusalCue();
+}
+
+void Universe::onBlurKey()
+{
+    if (!_skillSystem || !_skillSystem->useBlurTerrain()) showRefusalCue();
+}
+
+void Universe::onCloneKey()
+{
+    if (!_skillSystem || !_skillSystem->useClone()) showRefusalCue();
 }
 
 void Universe::showRefusalCue()
