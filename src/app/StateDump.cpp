@@ -95,6 +95,10 @@ Json::Value worldState(World* world)
                 entry["state"] = unit->getCharacterState();
                 if (const auto* status = statusOf(unit)) entry["gravity"] = static_cast<int>(status->getGravityDirection());
             }
+            // Seen on screen: the unit's node and its picture shown, the
+            // picture not faded out to nothing.
+            const Node* model = unit->getModel();
+            entry["visible"] = unit->isVisible() && (!model || (model->isVisible() && model->getOpacity() > 0));
             units.append(entry);
         }
     }

@@ -304,7 +304,9 @@ if(TMXRASTERIZER)
   file(GLOB shipped_maps ${SOURCE}/content/map/*.tmx)
   foreach(map ${shipped_maps})
     get_filename_component(name ${map} NAME_WE)
-    execute_process(COMMAND ${TMXRASTERIZER} ${map} ${WORK}/${name}.png RESULT_VARIABLE code
+    # The editor's renderer is a Qt program: offscreen, it needs no display.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${TMXRASTERIZER} ${map} ${WORK}/${name}.png
+                    RESULT_VARIABLE code
                     OUTPUT_VARIABLE text ERROR_VARIABLE text)
     if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/${name}.png)
       message(FATAL_ERROR "tmxrasterizer cannot render ${map} (exit ${code}):\n${text}")
