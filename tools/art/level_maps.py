@@ -4,8 +4,19 @@
 # complement turned half round, so the two can never drift apart. The chapter's
 # levels go to content/map; the sections the tests play go to tests/assets/map,
 # where they shadow the shipped maps of the same name inside the tests only.
-#   level_maps.py [--root DIR]   (DIR instead of the repository: the files go
-#                                 to DIR/content/map and DIR/tests/assets)
+#   level_maps.py [--root DIR] [--overwrite FILE]...
+#       DIR instead of the repository: the files go to DIR/content/map and
+#       DIR/tests/assets. --overwrite lets the script replace that map even
+#       though it was changed since the script wrote it (the change is lost).
+#
+# The maps are the source. A map edited in the map editor is never written
+# over: the script keeps a fingerprint of every map it writes
+# (tools/art/drawn/<map path>.sha1) and refuses, naming the file, to replace a
+# map whose bytes are neither what it last wrote nor what it would write now.
+# Once a section is edited in the editor, give it "source": "tmx" below (its
+# drawing is then kept only as a sketch and never written again) or delete
+# its drawing.
+import hashlib
 import json
 import os
 import shutil
@@ -697,14 +708,75 @@ def build_section(section, root):
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), white_characters,
                           white_triggers, white_tilesets)
-    folder = os.path.join(root, "tests", "assets", "map") if section.get("test") else os.path.join(root, "content", "map")
+    folder = section_folder(section, root)
     os.makedirs(folder, exist_ok=True)
+    writes = []
     for world, text in (("black", black_text), ("white", white_text)):
         path = os.path.join(folder, "%s_%s.tmx" % (name, world))
+        guard_map(path, text, root)
+        writes.append((path, text))
+    for path, text in writes:
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
+        write_stamp(path, text, root)
         print("wrote", os.path.normpath(path))
     return [ts[2] for ts in object_tilesets + white_tilesets]
+
+
+def section_folder(section, root):
+    if section.get("test"):
+        return os.path.join(root, "tests", "assets", "map")
+    return os.path.join(root, "content", "map")
+
+
+OVERWRITE = set()  # maps (absolute paths) the command line lets the script replace whatever they hold
+
+
+def stamp_path(path, root):
+    return os.path.join(root, "tools", "art", "drawn", os.path.relpath(path, root) + ".sha1")
+
+
+def fingerprint(data):
+    return hashlib.sha1(data).hexdigest()
+
+
+def write_stamp(path, text, root):
+    stamp = stamp_path(path, root)
+    os.makedirs(os.path.dirname(stamp), exist_ok=True)
+    with open(stamp, "w", encoding="utf-8", newline="\n") as f:
+        f.write(fingerprint(text.encode("utf-8")) + "\n")
+
+
+def guard_map(path, text, root):
+    # Nothing is lost when the file is missing, is what would be written, or
+    # is exactly what the script wrote last time.
+    if not os.path.exists(path) or os.path.abspath(path) in OVERWRITE:
+        return
+    with open(path, "rb") as f:
+        have = f.read()
+    if have == text.encode("utf-8"):
+        return
+    stamp = stamp_path(path, root)
+    if os.path.exists(stamp):
+        with open(stamp, encoding="utf-8") as f:
+            if f.read().strip() == fingerprint(have):
+                return
+    raise DrawingError("%s has changed since level_maps.py wrote it (edited in the map editor?) and is not "
+                       "written over; the map is the source: give its section \"source\": \"tmx\" to keep the "
+                       "edit, or run again with --overwrite %s to lose it" % (os.path.normpath(path), path))
+
+
+def keep_map_source(section, root):
+    # A section whose maps are the source is not drawn; a copy into another
+    # root keeps the folder complete for the checks that compare folders.
+    if os.path.abspath(root) == os.path.abspath(REPO):
+        return
+    source = section_folder(section, REPO)
+    folder = section_folder(section, root)
+    os.makedirs(folder, exist_ok=True)
+    for world in ("black", "white"):
+        name = "%s_%s.tmx" % (section["name"], world)
+        shutil.copyfile(os.path.join(source, name), os.path.join(folder, name))
 
 
 def copy_pictures(pictures, root):
@@ -722,14 +794,24 @@ def copy_pictures(pictures, root):
 
 def main(argv):
     root = REPO
-    if len(argv) == 2 and argv[0] == "--root":
-        root = argv[1]
-    elif argv:
-        print("usage: level_maps.py [--root DIR]", file=sys.stderr)
-        return 2
+    overwrite = []
+    args = list(argv)
+    while args:
+        if len(args) >= 2 and args[0] == "--root":
+            root = args[1]
+        elif len(args) >= 2 and args[0] == "--overwrite":
+            overwrite.append(args[1])
+        else:
+            print("usage: level_maps.py [--root DIR] [--overwrite FILE]...", file=sys.stderr)
+            return 2
+        args = args[2:]
+    OVERWRITE.update(os.path.abspath(p) for p in overwrite)
     test_pictures = []
     try:
         for section in SECTIONS:
+            if section.get("source") == "tmx":
+                keep_map_source(section, root)
+                continue
             pictures = build_section(section, root)
             if section.get("test"):
                 test_pictures += pictures
