@@ -47,7 +47,8 @@ constexpr const char* kPlaceholder = "art/0.png";
 constexpr const char* kLockPicture = "ui/select_scene/lock.png";
 constexpr const char* kLockName = "lock";
 constexpr const char* kLockedHintName = "locked hint";
-constexpr const char* kRefuseSound = "refuse";
+// The refusal sound every refused key plays.
+constexpr const char* kRefuseSound = "refused";
 constexpr const char* kExitDialogName = "exit dialog";
 constexpr int kExitDialogZ = 1000;
 const Color3B kLocked{110, 110, 118};

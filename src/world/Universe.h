@@ -129,6 +129,14 @@ public:
     // The pause menu's switch: the user file keeps the new choice, and the
     // preset gives way to it.
     void chooseReducedMotion(bool reduced);
+    // What the flip (B), blur (X) and clone (Y) keys do in play; a refused
+    // key shows the refusal cue.
+    void onFlipKey();
+    void onBlurKey();
+    void onCloneKey();
+    // The refusal cue over the current hero's head, for a key heard and
+    // refused while the level is being played (not paused, turning or ended).
+    void showRefusalCue();
     void retainFlipRef(GameEntity* entity);
     void releaseFlipRef(GameEntity* entity);
     // Drops ids of entities that are gone; true when none is left.
