@@ -6,6 +6,9 @@
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
 #include "components/box/BoxComponents.h"
+#include "components/deformer/DeformerComponents.h"
+#include "components/grower/GrowerComponents.h"
+#include "components/stone/StoneComponents.h"
 #include "engine/base/Log.h"
 #include "world/Trigger.h"
 #include "world/World.h"
@@ -41,6 +44,9 @@ void CharacterFactory::install()
     UnitLayer::setUnitFactory(&getInstance());
     // The triggers it builds take their box components through the recipes' seams.
     registerBoxComponents();
+    registerStoneComponents();
+    registerGrowerComponents();
+    registerDeformerComponents();
 }
 
 Unit* CharacterFactory::createCharacter(World* world, const GameDataPtr& data)

@@ -260,20 +260,24 @@ void GameTerrain::onBlockCreated(GameBlock* block)
 
 GameBlock* GameTerrain::createBlock(const Vec2& coord, bool mirror)
 {
-    GameBlock* block = forceCreateBlock(coord);
-    if (!block) return nullptr;
-    onBlockCreated(block);
-    if (mirror) {
-        if (GameTerrain* other = getReverseTerrain()) other->removeBlock(convertToReverseCoord(block->getCoord()), false);
-    }
-    return block;
+    if (!isInMap(coord)) return nullptr;
+    if (!_blockData) _blockData = loadBlockRecord("block");
+    return createBlockWithRecord(_blockData, coord, mirror);
 }
 
 GameBlock* GameTerrain::createBlock(const std::string& name, const Vec2& coord, bool mirror)
 {
-    GameBlock* block = forceCreateBlock(name, coord);
+    if (!isInMap(coord)) return nullptr;
+    return createBlockWithRecord(loadBlockRecord(name), coord, mirror);
+}
+
+GameBlock* GameTerrain::createBlockWithRecord(const GameDataPtr& data, const Vec2& coord, bool mirror)
+{
+    GameBlock* block = placeNewBlock(data, coord);
     if (!block) return nullptr;
     onBlockCreated(block);
+    // The other world loses the reverse cell in the same call, so the two grids
+    // are complements again before anything else runs.
     if (mirror) {
         if (GameTerrain* other = getReverseTerrain()) other->removeBlock(convertToReverseCoord(block->getCoord()), false);
     }

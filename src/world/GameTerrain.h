@@ -106,6 +106,9 @@ public:
     std::vector<GameBlock*> getBlocksInAreaByPos(const Vec2& posA, const Vec2& posB) const;
 
     // ---- changing blocks ----
+    // Every block joins a cell through addBlock and leaves it through
+    // forceRemoveBlock (where its body and edges are made and dropped); the
+    // operations below only decide what is marked and mirrored around them.
     // Once the blocks are loaded a creation marks its cell for the next
     // update and shows the block as its world is shown. With `mirror` the
     // other world loses the block of the reverse cell. Null outside the map.
@@ -181,6 +184,7 @@ private:
     // The record "<name>_<0 black, 1 white>" of the catalogue.
     GameDataPtr loadBlockRecord(const std::string& name) const;
     GameBlock* placeNewBlock(const GameDataPtr& data, const Vec2& coord);
+    GameBlock* createBlockWithRecord(const GameDataPtr& data, const Vec2& coord, bool mirror);
     void onBlockCreated(GameBlock* block);
     // The four neighbours of a cell that lie in the map.
     void markNeighboursDirty(int index);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +92,9 @@ public:
     int canFlip();
     int flip();
     void forcedFlip(float duration);
+    // A count per entity: an entity that holds the flip twice (a grower growing
+    // again before its first hold ended) keeps it until both are released. A
+    // release without a hold does nothing.
     void retainFlipRef(GameEntity* entity);
     void releaseFlipRef(GameEntity* entity);
     // Drops ids of entities that are gone; true when none is left.
@@ -150,7 +153,8 @@ public:
     float getPlayTime() const { return _playTime; }
     // Frames since the level was loaded (its first update is frame 0's end).
     std::uint64_t getLevelFrame() const;
-    const std::set<int>& getFlipRefs() const { return _flipRefs; }
+    // Entity id to the number of holds it has not released.
+    const std::map<int, int>& getFlipRefs() const { return _flipRefs; }
 
     // Returns every field to its state before the first level (tests).
     void resetForTesting();
@@ -188,7 +192,7 @@ private:
     PiecesProgress* _piecesProgress = nullptr;
     Vec2 _editCoord{-1, -1};
     std::vector<World*> _worlds;
-    std::set<int> _flipRefs;
+    std::map<int, int> _flipRefs;
     std::vector<RefPtr<Node>> _pausedTargets;
     Vec2 _cameraEase{0.06667f, 1.0f};
     bool _editAdds = false;

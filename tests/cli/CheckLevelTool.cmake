@@ -298,6 +298,8 @@ endforeach()
 # ---- the editor's own renderer, when it is installed --------------------------------
 find_program(TMXRASTERIZER tmxrasterizer)
 if(TMXRASTERIZER)
+  # It is a Qt program: without a display it needs Qt's offscreen platform.
+  set(ENV{QT_QPA_PLATFORM} offscreen)
   file(GLOB shipped_maps ${SOURCE}/content/map/*.tmx)
   foreach(map ${shipped_maps})
     get_filename_component(name ${map} NAME_WE)

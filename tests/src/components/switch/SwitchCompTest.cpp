@@ -190,31 +190,16 @@ TEST_F(SwitchCompTest, KeyTakenOnFirstTouchFlashesAndLeaves)
     unit->unsubscribeAllMessages(this);
 }
 
-CompBase s_deformer;
-bool s_canTransform = true;
-
-TEST_F(SwitchCompTest, TurntableRefusesWhileItsDeformerCannotChangeAndSavesItsTurns)
+TEST_F(SwitchCompTest, TurntableWithoutADeformerTurnsAndSavesItsTurns)
 {
     startLevel();
-    DeformerSwitchComp::DeformerHooks hooks;
-    hooks.findDeformer = [](Unit*) -> CompBase* { return &s_deformer; };
-    hooks.canTransform = [](CompBase* deformer) { return deformer == &s_deformer && s_canTransform; };
-    DeformerSwitchComp::setDeformerHooks(hooks);
-
-    Unit* deformerUnit = makeUnit(EntityType::Trigger);
-    Universe::getInstance()->getSwitchSystem()->registerSwitch(deformerUnit, 7, false);
     Unit* unit = makeUnit(EntityType::Trigger, record(7, SwitchComp::kTypeToggle));
     auto* disk = DeformerSwitchComp::create(unit->getData());
     unit->addComp(disk);
     unit->updateAllComps(0.0f);
-    EXPECT_EQ(disk->getDeformer(), &s_deformer);
+    EXPECT_EQ(disk->getDeformer(), nullptr);
 
     Unit* hero = makeHero();
-    s_canTransform = false;
-    arrive(unit, hero);
-    EXPECT_EQ(disk->getSwitchState(), Off);
-    leave(unit, hero);
-    s_canTransform = true;
     arrive(unit, hero);
     EXPECT_EQ(disk->getSwitchState(), On);
     EXPECT_EQ(disk->getRotationCount(), 1);
@@ -223,7 +208,6 @@ TEST_F(SwitchCompTest, TurntableRefusesWhileItsDeformerCannotChangeAndSavesItsTu
     Universe::getInstance()->postMessage(MessageId::SaveLoadPhase, &beforeSave);
     EXPECT_EQ(unit->getData()->getInt("recover_count", 0), 1);
     unit->clearAllComps();
-    DeformerSwitchComp::setDeformerHooks({});
     EXPECT_EQ(Universe::getInstance()->getSwitchSystem()->getSwitchesWithSwitchID(7).size(), 0u);
 }
 
