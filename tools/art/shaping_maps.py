@@ -54,11 +54,12 @@ level_maps.OBJECTS.setdefault("Z", {"name": "deformer_switch", "picture": "art/t
 level_maps.OBJECT_ORDER += "" if "Z" in level_maps.OBJECT_ORDER else "Z"
 
 # 4-6-1, a stone wall: three blocks high and two wide on 20-21, sealed until
-# the hold switch on 1, behind the hero, is pressed. Walking left onto the
-# switch and back right she finds the wall gone; walking right at once she is
-# held in front of it.
+# the hold switch on 1, behind the hero, is pressed. Walking left over the
+# switch to the key on 0 (a check point, taken while the wall crumbles) and
+# back right she finds the wall gone; walking right at once she is held in
+# front of it.
 DRAWING_4_6_1 = ["." * 48] * 19 + [
-    ".S.H..p....................s...........D........",  # 4
+    "KS.H..p....................s...........D........",  # 4
 ] + ["#" * 48] * 4
 
 # 4-6-2, a stone circle: three pillars on 19-21 under a roof four blocks thick
@@ -83,9 +84,10 @@ DRAWING_4_6_3 = ["." * 48] * 19 + [
 
 # 4-6-4, a deformer on (24, 4): its first shape is a wall two high standing in
 # a notch of the floor (23-25 on row 3), its second lies flat in the notch.
-# Crossing the turntable on 10 changes the shape, and she walks on.
+# Crossing the turntable on 10 changes the shape, and she walks on; the key on
+# 12 is a check point taken after the change.
 DRAWING_4_6_4 = ["." * 48] * 19 + [
-    "...H..p...Z............................D........",  # 4
+    "...H..p...Z.K..........................D........",  # 4
     "#######################...######################",  # 3
 ] + ["#" * 48] * 3
 
