@@ -5,10 +5,13 @@
 #include "characters/HeroController.h"
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
+#include "components/appearance/AppearanceComponents.h"
 #include "components/box/BoxComponents.h"
 #include "components/deformer/DeformerComponents.h"
+#include "components/effects/EffectComponents.h"
 #include "components/grower/GrowerComponents.h"
 #include "components/stone/StoneComponents.h"
+#include "components/tips/TipsComponents.h"
 #include "engine/base/Log.h"
 #include "world/Trigger.h"
 #include "world/World.h"
@@ -44,6 +47,9 @@ void CharacterFactory::install()
     UnitLayer::setUnitFactory(&getInstance());
     // The triggers it builds take their box components through the recipes' seams.
     registerBoxComponents();
+    registerAppearanceComponents();
+    registerEffectComponents();
+    registerTipsComponents();
     registerStoneComponents();
     registerGrowerComponents();
     registerDeformerComponents();

@@ -245,12 +245,15 @@ endif()
 # its solution replay is found stale.
 find_program(PYTHON3 python3)
 if(PYTHON3)
-  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/level_maps.py --root ${WORK}/drawn
-                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "level_maps.py failed (exit ${code}):\n${text}")
-  endif()
-  foreach(folder content/map tests/assets/map)
+  # The shaping sections and the deformers' shape maps come from shaping_maps.py.
+  foreach(script level_maps.py shaping_maps.py)
+    execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/${script} --root ${WORK}/drawn
+                    RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+    if(NOT code EQUAL 0)
+      message(FATAL_ERROR "${script} failed (exit ${code}):\n${text}")
+    endif()
+  endforeach()
+  foreach(folder content/map tests/assets/map content/data)
     file(GLOB drawn RELATIVE ${WORK}/drawn/${folder} ${WORK}/drawn/${folder}/*.tmx)
     file(GLOB kept RELATIVE ${SOURCE}/${folder} ${SOURCE}/${folder}/*.tmx)
     if(NOT drawn STREQUAL kept)
@@ -260,7 +263,7 @@ if(PYTHON3)
       file(READ ${WORK}/drawn/${folder}/${name} want)
       file(READ ${SOURCE}/${folder}/${name} have)
       if(NOT want STREQUAL have)
-        message(FATAL_ERROR "${folder}/${name} is not what its drawing gives: run tools/art/level_maps.py")
+        message(FATAL_ERROR "${folder}/${name} is not what its drawing gives: run tools/art/level_maps.py and shaping_maps.py")
       endif()
     endforeach()
   endforeach()
@@ -303,7 +306,9 @@ if(TMXRASTERIZER)
   file(GLOB shipped_maps ${SOURCE}/content/map/*.tmx)
   foreach(map ${shipped_maps})
     get_filename_component(name ${map} NAME_WE)
-    execute_process(COMMAND ${TMXRASTERIZER} ${map} ${WORK}/${name}.png RESULT_VARIABLE code
+    # The editor's renderer is a Qt program: offscreen, it needs no display.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${TMXRASTERIZER} ${map} ${WORK}/${name}.png
+                    RESULT_VARIABLE code
                     OUTPUT_VARIABLE text ERROR_VARIABLE text)
     if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/${name}.png)
       message(FATAL_ERROR "tmxrasterizer cannot render ${map} (exit ${code}):\n${text}")

@@ -60,9 +60,41 @@ OBJECTS = {
     "K": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
           "props": [("color", "int", "0")], "place": "ground"},
     "Q": {"name": "terrain_box", "picture": "art/trigger/box.png", "size": (64, 64), "props": [], "place": "air"},
+    # A one-way door two cells high that lets her through rightwards only
+    # ("flipped" turns the door's leftward way round).
+    "Y": {"name": "one_side_door", "picture": "art/trigger/door.png", "size": (32, 128),
+          "props": [("flipped", "int", "1")], "place": "ground"},
+    # Tips: no picture of their own, a rectangle over the air cell where the
+    # lesson floats. They are shown from the start, but for the flip's, which
+    # the flip item brings ('V' is one shown from the start).
+    "w": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "6"), ("isShow", "int", "1")], "place": "air"},
+    "j": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "1"), ("isShow", "int", "1")], "place": "air"},
+    "v": {"name": "tips", "picture": None, "size": (64, 64), "props": [("tipsId", "int", "2")], "place": "air"},
+    "V": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "2"), ("isShow", "int", "1")], "place": "air"},
+    "u": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "6"), ("isShow", "int", "1"), ("tipsText", "string", "tips_push")],
+          "place": "air"},
 }
 # The order their tilesets take in a map, when used.
-OBJECT_ORDER = "DXSTFPROQK"
+OBJECT_ORDER = "DXSTFPROQKYwjvVu"
+
+# The opening of a section with "opening": the hero stands in a beginning item
+# that starts the story relay, whose three steps zoom in on her, show the
+# picture guide (closed by a key or a touch) and zoom out; the first section's
+# destination appears when the third ends. Any key skips the story.
+OPENING_STEPS = [
+    [("auxID", "int", "1"), ("nextID", "int", "2"), ("auxType", "int", "2"), ("zoom_in", "int", "0"),
+     ("delay", "float", "0.3")],
+    [("auxID", "int", "2"), ("nextID", "int", "3"), ("auxType", "int", "1"), ("delay", "float", "0.2")],
+    [("auxID", "int", "3"), ("nextID", "int", "4"), ("auxType", "int", "2"), ("zoom_out", "int", "0"),
+     ("delay", "float", "0.2")],
+]
+OPENING_ITEM = [("ItemType", "int", "6"), ("beginID", "int", "1"), ("endID", "int", "3")]
+# Schedule blocks: each run of 'E' cells in a row is one spawner, which makes
+# a block in every cell of it.
 
 # Drawings are of the black world, upright; top line is the top row. '#' block,
 # '.' air, 'H' the cell the hero stands in, 'D' the destination's foot cell,
@@ -309,7 +341,7 @@ def parse_drawing(lines):
             raise DrawingError("row %d is %d wide, not %d" % (r, len(line), width))
         row = []
         for x, ch in enumerate(line):
-            if ch not in "#.HMB^b" + "".join(SINGLE_MARKS) + "".join(OBJECTS):
+            if ch not in "#.HMB^bE" + "".join(SINGLE_MARKS) + "".join(OBJECTS):
                 raise DrawingError("row %d column %d: unknown mark %r" % (r, x, ch))
             row.append(ch == "#")
             if ch not in "#.":
@@ -454,9 +486,9 @@ def trigger_objects(solid, marks, map_height, first_id):
     # Kinds that show the same picture (the two pieces) share its tileset.
     pictures = []
     for ch in used:
-        if OBJECTS[ch]["picture"] not in pictures:
+        if OBJECTS[ch]["picture"] and OBJECTS[ch]["picture"] not in pictures:
             pictures.append(OBJECTS[ch]["picture"])
-    gids = {ch: OBJECTS_FIRST + pictures.index(OBJECTS[ch]["picture"]) for ch in used}
+    gids = {ch: OBJECTS_FIRST + pictures.index(OBJECTS[ch]["picture"]) for ch in used if OBJECTS[ch]["picture"]}
     tilesets = [(OBJECTS_FIRST + k, os.path.splitext(os.path.basename(picture))[0], picture,
                  next(OBJECTS[ch]["size"] for ch in used if OBJECTS[ch]["picture"] == picture))
                 for k, picture in enumerate(pictures)]
@@ -476,12 +508,54 @@ def trigger_objects(solid, marks, map_height, first_id):
             props = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in kind["props"])
             if props:
                 props = "   <properties>\n%s   </properties>\n" % props
-            # Tile objects are written by their bottom-left corner, centred in their cell.
-            head = ('  <object id="%d" name="%s" gid="%d" x="%d" y="%d" width="%d" height="%d"'
-                    % (first_id + len(objects), kind["name"], gids[ch], x * TILE + (TILE - w) // 2,
-                       map_height - y * TILE, w, h))
+            if kind["picture"]:
+                # Tile objects are written by their bottom-left corner, centred in their cell.
+                head = ('  <object id="%d" name="%s" gid="%d" x="%d" y="%d" width="%d" height="%d"'
+                        % (first_id + len(objects), kind["name"], gids[ch], x * TILE + (TILE - w) // 2,
+                           map_height - y * TILE, w, h))
+            else:
+                # Rectangles by their top-left corner, over their cell.
+                head = ('  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d"'
+                        % (first_id + len(objects), kind["name"], x * TILE + (TILE - w) // 2,
+                           map_height - (y + 1) * TILE + (TILE - h) // 2, w, h))
             objects.append(head + (">\n%s  </object>\n" % props if props else "/>\n"))
     return objects, tilesets
+
+
+def rect_object(object_id, name, x, y, w, h, props):
+    # A rectangle object by its top-left corner, y down from the map's top.
+    text = '  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d"' % (object_id, name, x, y, w, h)
+    if not props:
+        return text + "/>\n"
+    body = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in props)
+    return text + ">\n   <properties>\n%s   </properties>\n  </object>\n" % body
+
+
+def schedule_spawners(solid, marks, map_height, first_id):
+    # One spawner over each run of 'E' cells in a row.
+    objects = []
+    cells = set(all_marks(marks, "E"))
+    for x, y in sorted(cells, key=lambda c: (c[1], c[0])):
+        if (x - 1, y) in cells:
+            continue
+        n = 1
+        while (x + n, y) in cells:
+            n += 1
+        for k in range(n):
+            if is_solid(solid, x + k, y):
+                raise DrawingError("schedule block at (%d, %d) is inside a block" % (x + k, y))
+        objects.append(rect_object(first_id + len(objects), "schedule_block", x * TILE,
+                                   map_height - (y + 1) * TILE, n * TILE, TILE, []))
+    return objects
+
+
+def opening_objects(hx, hy, map_height, first_id):
+    # The beginning item, small, at the hero's feet so that she takes it at
+    # once, and the story steps above her (they have no picture of their own).
+    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, OPENING_ITEM)
+    steps = [rect_object(first_id + 1 + k, "aux", hx * TILE, map_height - (hy + 3 + k) * TILE, TILE, TILE, props)
+             for k, props in enumerate(OPENING_STEPS)]
+    return [item] + steps
 
 
 def build_section(section, root):
@@ -519,6 +593,9 @@ def build_section(section, root):
     for fx, fy in all_marks(marks, "^"):
         standing_cell(black, fx, fy, "the flip spot")
     triggers, object_tilesets = trigger_objects(black, marks, map_height, len(characters) + 1)
+    triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
+    if section.get("opening"):
+        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers))
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),

@@ -53,28 +53,28 @@ level_maps.OBJECTS.setdefault("Z", {"name": "deformer_switch", "picture": "art/t
                                     "place": "ground"})
 level_maps.OBJECT_ORDER += "" if "Z" in level_maps.OBJECT_ORDER else "Z"
 
-# 4-6-1, a stone wall: three blocks high and two wide on 20-21, sealed until
+# 1-5-5, a stone wall: three blocks high and two wide on 20-21, sealed until
 # the hold switch on 1, behind the hero, is pressed. Walking left over the
 # switch to the key on 0 (a check point, taken while the wall crumbles) and
 # back right she finds the wall gone; walking right at once she is held in
 # front of it.
-DRAWING_4_6_1 = ["." * 48] * 19 + [
+DRAWING_1_5_5 = ["." * 48] * 19 + [
     "KS.H..p....................s...........D........",  # 4
 ] + ["#" * 48] * 4
 
-# 4-6-2, a stone circle: three pillars on 19-21 under a roof four blocks thick
+# 1-5-6, a stone circle: three pillars on 19-21 under a roof four blocks thick
 # (rows 7-10 over 15-25), raised and dropped together every two seconds. She
 # waits beside the first pillar while they are down and walks under them while
 # they are up; standing under one as it drops she is crushed.
-DRAWING_4_6_2 = ["." * 48] * 13 + ["..............." + "#" * 11 + "." * 22] * 4 + ["." * 48] * 2 + [
+DRAWING_1_5_6 = ["." * 48] * 13 + ["..............." + "#" * 11 + "." * 22] * 4 + ["." * 48] * 2 + [
     "...H..p.....................s..........D........",  # 4
 ] + ["#" * 48] * 4
 
-# 4-6-3, a grower: a pit four wide and four deep on 20-23, filled row by row by
+# 1-5-7, a grower: a pit four wide and four deep on 20-23, filled row by row by
 # the grower over it when she crosses the hold switch on 10. The key on 11 is a
 # check point taken while the rows are still rising: recovering the section
 # shows the pit filled at once in black and opened in white.
-DRAWING_4_6_3 = ["." * 48] * 19 + [
+DRAWING_1_5_7 = ["." * 48] * 19 + [
     "...H..p...SK...........................D........",  # 4
     "####################....########################",  # 3
     "####################....########################",  # 2
@@ -82,23 +82,23 @@ DRAWING_4_6_3 = ["." * 48] * 19 + [
     "####################....########################",  # 0
 ]
 
-# 4-6-4, a deformer on (24, 4): its first shape is a wall two high standing in
+# 1-5-8, a deformer on (24, 4): its first shape is a wall two high standing in
 # a notch of the floor (23-25 on row 3), its second lies flat in the notch.
 # Crossing the turntable on 10 changes the shape, and she walks on; the key on
 # 12 is a check point taken after the change.
-DRAWING_4_6_4 = ["." * 48] * 19 + [
+DRAWING_1_5_8 = ["." * 48] * 19 + [
     "...H..p...Z.K..........................D........",  # 4
     "#######################...######################",  # 3
 ] + ["#" * 48] * 3
 
 SECTIONS = [
-    {"name": "4_6_1", "drawing": DRAWING_4_6_1, "white": [(8, level_maps.TUFT), (36, level_maps.STONE)],
+    {"name": "1_5_5", "drawing": DRAWING_1_5_5, "white": [(8, level_maps.TUFT), (36, level_maps.STONE)],
      "rects": [("black", "stone", 20, 4, 2, 3, [("switchID", "int", "1")])]},
-    {"name": "4_6_2", "drawing": DRAWING_4_6_2, "white": [(8, level_maps.TUFT), (40, level_maps.STONE)],
+    {"name": "1_5_6", "drawing": DRAWING_1_5_6, "white": [(8, level_maps.TUFT), (40, level_maps.STONE)],
      "rects": [("black", "stonehenge", 19, 4, 3, 3, [("code", "string", "d"), ("cycleDuration", "float", "2")])]},
-    {"name": "4_6_3", "drawing": DRAWING_4_6_3, "white": [(8, level_maps.TUFT), (40, level_maps.STONE)],
+    {"name": "1_5_7", "drawing": DRAWING_1_5_7, "white": [(8, level_maps.TUFT), (40, level_maps.STONE)],
      "rects": [("black", "grower", 20, 0, 4, 4, [("switchID", "int", "1")])]},
-    {"name": "4_6_4", "drawing": DRAWING_4_6_4, "white": [(8, level_maps.TUFT), (40, level_maps.STONE)],
+    {"name": "1_5_8", "drawing": DRAWING_1_5_8, "white": [(8, level_maps.TUFT), (40, level_maps.STONE)],
      "rects": [("black", "deformer", 24, 4, 1, 1, [("switchID", "int", "3")])]},
 ]
 for _section in SECTIONS:

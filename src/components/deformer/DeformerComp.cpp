@@ -6,8 +6,8 @@
 
 #include "characters/Character.h"
 #include "components/ObjectDescription.h"
-#include "components/UnitSound.h"
 #include "components/deformer/DeformerState.h"
+#include "components/effects/SoundEffectComp.h"
 #include "components/switch/SwitchComp.h"
 #include "components/switch/SwitchStateChangedData.h"
 #include "components/switch/SwitchSystem.h"
@@ -143,7 +143,7 @@ void DeformerComp::onCompExit()
     _registered = false;
     if (unit) {
         unit->stopAllActionsByTag(kSoundActionTag);
-        stopUnitSound(unit);
+        SoundEffectComp::stopOn(unit);
     }
 }
 
@@ -190,10 +190,10 @@ void DeformerComp::shiftDeformerState()
     _states[static_cast<std::size_t>(_currentState)]->show(kShowDelay, kShowDuration);
     Unit* unit = getOwner();
     if (!unit) return;
-    playUnitSound(unit);
+    SoundEffectComp::playOn(unit);
     unit->stopAllActionsByTag(kSoundActionTag);
     Action* stop = Sequence::create(DelayTime::create(kSoundLength), CallFunc::create([this] {
-                                        stopUnitSound(getOwner());
+                                        SoundEffectComp::stopOn(getOwner());
                                     }));
     stop->setTag(kSoundActionTag);
     unit->runAction(stop);

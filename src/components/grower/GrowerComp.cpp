@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "components/ObjectDescription.h"
-#include "components/UnitSound.h"
+#include "components/effects/SoundEffectComp.h"
 #include "components/grower/GrowerUnit.h"
 #include "components/switch/SwitchComp.h"
 #include "components/switch/SwitchStateChangedData.h"
@@ -90,7 +90,7 @@ void GrowerComp::onCompExit()
     Unit* unit = getOwner();
     if (unit) {
         unit->stopAllActionsByTag(kActionTag);
-        stopUnitSound(unit);
+        SoundEffectComp::stopOn(unit);
         // Holds whose release was waiting on the node go with it.
         for (; _holds > 0; --_holds) Universe::getInstance()->releaseFlipRef(unit);
     }
@@ -118,13 +118,13 @@ void GrowerComp::grow()
     }
     Universe::getInstance()->retainFlipRef(unit);
     ++_holds;
-    playUnitSound(unit);
+    SoundEffectComp::playOn(unit);
     Action* release = Sequence::create(DelayTime::create(delay + kHoldAfterGrowth), CallFunc::create([this] {
                                            Unit* owner = getOwner();
                                            if (!owner || _holds <= 0) return;
                                            --_holds;
                                            Universe::getInstance()->releaseFlipRef(owner);
-                                           stopUnitSound(owner);
+                                           SoundEffectComp::stopOn(owner);
                                        }));
     release->setTag(kActionTag);
     unit->runAction(release);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "components/ObjectDescription.h"
-#include "components/UnitSound.h"
+#include "components/effects/SoundEffectComp.h"
 #include "components/switch/SwitchComp.h"
 #include "components/switch/SwitchStateChangedData.h"
 #include "engine/actions/ActionInterval.h"
@@ -227,7 +227,7 @@ void StoneComp::onSwitchStateChanged(GameMessage* message)
     // Opened for good: a save taken while it crumbles must not bring it back.
     if (Unit* unit = getOwner()) unit->setUnrecoverable();
     dismiss();
-    playUnitSound(getOwner());
+    SoundEffectComp::playOn(getOwner());
 }
 
 void StoneComp::dismiss()

@@ -27,6 +27,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/ScratchDir.h"
+#include "persistence/UserDataManager.h"
 #include "world/GameTerrain.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -145,6 +146,8 @@ Played play(test::ScratchDir& scratch, const std::string& replay)
     AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
     AudioManager::getInstance().reset();
     AppController::getInstance()->resetForTesting();
+    // A fresh player for each section.
+    UserDataManager::getInstance().init();
 
     Played played;
     RunDriver::Options run;
@@ -189,11 +192,11 @@ TEST(TerrainComplementTest, ShapingSectionsStayComplementaryEveryFrame)
         const char* outcome;
     };
     const Case cases[] = {
-        {"4_6_1", "complete"},       // a stone wall opened by its switch
-        {"4_6_2", "complete"},       // under a stone circle while its pillars are up
-        {"crush_4_6_2", "dead"},     // standing under a pillar as it drops
-        {"4_6_3", "complete"},       // a grower filling a pit, mirrored into white
-        {"4_6_4", "complete"},       // a deformer changing shape
+        {"1_5_5", "complete"},       // a stone wall opened by its switch
+        {"1_5_6", "complete"},       // under a stone circle while its pillars are up
+        {"crush_1_5_6", "dead"},     // standing under a pillar as it drops
+        {"1_5_7", "complete"},       // a grower filling a pit, mirrored into white
+        {"1_5_8", "complete"},       // a deformer changing shape
     };
     test::ScratchDir scratch;
     for (const Case& c : cases) {
