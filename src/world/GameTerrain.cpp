@@ -145,6 +145,7 @@ void GameTerrain::releaseEverything()
     }
     _addedIndices.clear();
     _removedIndices.clear();
+    _removedGrouped = false;
     _surfaceDirtyIndices.clear();
 }
 
@@ -199,7 +200,16 @@ GameDataPtr GameTerrain::loadBlockRecord(const std::string& name) const
 Texture2D* GameTerrain::getBlockTexture(const GameDataPtr& data)
 {
     if (!data) return nullptr;
-    if (data != _blockData) return data->getTexture("blockTexture");
+    if (data != _blockData) {
+        // Named blocks keep records of their own, but a grower or a deformer
+        // makes many of one name: its picture is found once, not per block.
+        const std::string name = data->getString("blockTexture", "");
+        auto found = _namedBlockTextures.find(name);
+        if (found != _namedBlockTextures.end()) return found->second.get();
+        Texture2D* texture = data->getTexture("blockTexture");
+        _namedBlockTextures.emplace(name, RefPtr<Texture2D>(texture));
+        return texture;
+    }
     if (!_isBlockTextureLoaded) {
         _blockTexture = data->getTexture("blockTexture");
         _isBlockTextureLoaded = true;
@@ -287,7 +297,13 @@ GameBlock* GameTerrain::createBlockWithRecord(const GameDataPtr& data, const Vec
 void GameTerrain::removeBlock(GameBlock* block, bool mirror)
 {
     if (!block || getEntity(block->getEntityID()) != block) return;
-    if (_isInitBlocks) _removedIndices.push_back(convertCoordToIndex(block->getCoord()));
+    if (_isInitBlocks) {
+        const int index = convertCoordToIndex(block->getCoord());
+        _removedIndices.push_back(index);
+        // A block no group covers leaves the groups as they are: regrouping
+        // would give the same rectangles.
+        if (block->getCanGroup() || isIndexInGroup(index)) _removedGrouped = true;
+    }
     if (mirror) {
         GameTerrain* other = getReverseTerrain();
         const Vec2 reverse = convertToReverseCoord(block->getCoord());
@@ -518,7 +534,8 @@ void GameTerrain::updateBlocks()
     }
     _addedIndices.clear();
     if (!_removedIndices.empty()) {
-        regroup = true;
+        if (_removedGrouped) regroup = true;
+        _removedGrouped = false;
         sortUnique(_removedIndices);
         for (int index : _removedIndices) markNeighboursDirty(index);
         _removedIndices.clear();

@@ -3,6 +3,7 @@
 // rebuild of collision edges and edge dressing for the cells that changed.
 #pragma once
 
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -201,12 +202,16 @@ private:
     GameDataPtr _blockData;
     RefPtr<Texture2D> _blockTexture;
     bool _isBlockTextureLoaded = false;
+    // The pictures of named block records, by their "blockTexture".
+    std::map<std::string, RefPtr<Texture2D>> _namedBlockTextures;
     std::vector<GameBlock*> _blockGrid;
     std::vector<BlockTag*> _blockTags;
     // Cell indices; sorted and made unique when they are used, so marking
     // never allocates once the storage has grown.
     std::vector<int> _addedIndices;
     std::vector<int> _removedIndices;
+    // Whether a block among them was grouped or groupable.
+    bool _removedGrouped = false;
     std::vector<int> _surfaceDirtyIndices;
     std::vector<int> _surfaceWork;
     std::vector<char> _groupCandidates;

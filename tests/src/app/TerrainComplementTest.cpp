@@ -13,21 +13,16 @@
 #include <sstream>
 #include <string>
 
-#include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/RunDriver.h"
-#include "audio/AudioManager.h"
 #include "components/stone/StoneComp.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
-#include "engine/base/ReleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/ScratchDir.h"
-#include "persistence/UserDataManager.h"
+#include "src/app/InProcessGame.h"
 #include "world/GameTerrain.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -138,50 +133,32 @@ struct Played {
 
 Played play(test::ScratchDir& scratch, const std::string& replay)
 {
-    FileUtils& files = FileUtils::getInstance();
-    const std::vector<std::string> saved = files.getSearchPaths();
     // The test sections over the assets as the build ships them.
-    files.setSearchPaths(app::searchPathsForRoots({std::string(PW_SOURCE_DIR) + "/tests/assets", PW_BUILT_ASSETS_DIR}));
-    files.setWritablePath(scratch.path() + replay + "-data/");
-    AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
-    AudioManager::getInstance().reset();
-    AppController::getInstance()->resetForTesting();
-    // A fresh player for each section.
-    UserDataManager::getInstance().init();
-
+    test::InProcessGame game({std::string(PW_SOURCE_DIR) + "/tests/assets", PW_BUILT_ASSETS_DIR},
+                             scratch.path() + replay + "-data/");
     Played played;
     RunDriver::Options run;
     run.replayFile = std::string(PW_SOURCE_DIR) + "/tests/assets/replays/" + replay + ".txt";
     run.frameLimit = 2000;
     RunDriver driver(run);
-    if (driver.prepare()) {
-        app::LaunchOptions launch;
-        launch.startChapter = driver.getReplay().getChapter();
-        launch.startLevel = driver.getReplay().getLevelNumber();
-        launch.startSection = driver.getReplay().getSection();
-        launch.runDriver = &driver;
-        std::unique_ptr<PlatformBackend> backend = createHeadlessBackend();
-        {
-            ComplementWatch watch(launch);
-            Application application(watch, *backend);
-            application.run(run.frameLimit);
-            played.checkedFrames = watch.checkedFrames;
-            played.firstFault = watch.firstFault;
-        }
-        played.outcome = driver.getOutcome();
-    } else {
+    if (!driver.prepare()) {
         played.outcome = "not prepared: " + driver.getError();
+        return played;
     }
-
-    AppController::getInstance()->resetForTesting();
-    Universe::getInstance()->resetForTesting();
-    UnitLayer::setUnitFactory(nullptr);
-    Director::getInstance()->reset();
-    ReleasePool::getInstance().clear();
-    AudioManager::getInstance().reset();
-    AudioEngine::getInstance().useBackend(nullptr);
-    files.setWritablePath("");
-    files.setSearchPaths(saved);
+    app::LaunchOptions launch;
+    launch.startChapter = driver.getReplay().getChapter();
+    launch.startLevel = driver.getReplay().getLevelNumber();
+    launch.startSection = driver.getReplay().getSection();
+    launch.runDriver = &driver;
+    std::unique_ptr<PlatformBackend> backend = createHeadlessBackend();
+    {
+        ComplementWatch watch(launch);
+        Application application(watch, *backend);
+        application.run(run.frameLimit);
+        played.checkedFrames = watch.checkedFrames;
+        played.firstFault = watch.firstFault;
+    }
+    played.outcome = driver.getOutcome();
     return played;
 }
 
