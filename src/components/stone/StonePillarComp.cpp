@@ -157,7 +157,11 @@ void StonePillarComp::crush()
     const float reach = kCrushShare * _size.width;
     for (GameEntity* entity : detector->getEntitiesInRegion()) {
         auto* character = dynamic_cast<Character*>(entity);
-        if (!character || character->isOnSky()) continue;
+        // Dying again each frame would start the fall over and over.
+        if (!character || character->isOnSky() ||
+            character->getCurrentState() == static_cast<int>(CharacterState::Dead)) {
+            continue;
+        }
         if (std::fabs(character->getPosition().x - unit->getPosition().x) < reach) character->dead();
     }
 }

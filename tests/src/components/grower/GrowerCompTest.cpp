@@ -76,6 +76,17 @@ TEST_F(GrowerCompTest, RowsRiseOneAfterAnotherMirroredWithTheFlipLocked)
     ASSERT_NE(grown, nullptr);
     EXPECT_FALSE(grown->getCanGroup());
     EXPECT_EQ(grown->getBlockData()->getString("blockTexture"), "block/deformer_0.png");
+
+    // A cell told to vanish shrinks away and gives the other world its block back.
+    GrowerUnit* cell = grower->getGrowerUnits().front().get();
+    cell->disappear(0.0f);
+    EXPECT_EQ(cell->getState(), GrowerUnit::Vanishing);
+    seconds(0.1f);
+    EXPECT_TRUE(blackHas(4, 0)) << "still shrinking";
+    seconds(0.3f);
+    EXPECT_FALSE(blackHas(4, 0));
+    EXPECT_EQ(cell->getState(), GrowerUnit::Empty);
+    EXPECT_EQ(complementFault(), "");
 }
 
 TEST_F(GrowerCompTest, TurnedOnAgainItGrowsNothingNewAndHoldsTheFlipUntilBothHoldsEnd)

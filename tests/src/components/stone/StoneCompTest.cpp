@@ -43,6 +43,7 @@ TEST_F(StoneCompTest, CrumblesOneDiagonalAStepAndLeavesTheMapsBlock)
     seconds(0.3f);
     EXPECT_FALSE(stone->getDismissed());
 
+    const int wallID = wall->getEntityID();
     throwSwitch(1, SwitchComp::State::On);
     EXPECT_FALSE(wall->isRecoverable()) << "a save taken while it crumbles must not seal it again";
     // Cells by step: diagonals 6, then 7 (two cells), 8 and 9 shrink one step
@@ -65,7 +66,7 @@ TEST_F(StoneCompTest, CrumblesOneDiagonalAStepAndLeavesTheMapsBlock)
         for (auto [x, y] : steps[k].open) EXPECT_FALSE(blackHas(x, y)) << x << ", " << y;
     }
     frames(2);
-    EXPECT_EQ(GameEntity::getEntityByID(wall->getEntityID()), nullptr) << "the wall's unit goes";
+    EXPECT_EQ(GameEntity::getEntityByID(wallID), nullptr) << "the wall's unit goes";
     EXPECT_EQ(blackTerrain()->getBlockByCoord(Vec2{5, 3}), mapBlock);
     // Its own world only: the other world kept its ground throughout.
     EXPECT_EQ(rowsOf(whiteTerrain()), whiteBefore);
