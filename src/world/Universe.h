@@ -92,6 +92,14 @@ public:
     int canFlip();
     int flip();
     void forcedFlip(float duration);
+    // What the flip (B), blur (X) and clone (Y) keys do in play; a refused
+    // key shows the refusal cue.
+    void onFlipKey();
+    void onBlurKey();
+    void onCloneKey();
+    // The refusal cue over the current hero's head, for a key heard and
+    // refused while the level is being played (not paused, turning or ended).
+    void showRefusalCue();
     // A count per entity: an entity that holds the flip twice (a grower growing
     // again before its first hold ended) keeps it until both are released. A
     // release without a hold does nothing.

@@ -5,9 +5,14 @@
 # drawn and written by level_maps.py's rules; the shaping objects, which are
 # rectangles over cells rather than pictures, are then added to the trigger
 # group of the map they stand in.
-#   shaping_maps.py [--root DIR]   (DIR instead of the repository)
+#   shaping_maps.py [--root DIR] [--overwrite FILE]...   (as level_maps.py: DIR
+#       instead of the repository; a map edited since it was written is not
+#       written over unless named)
+import contextlib
+import io
 import os
 import sys
+import tempfile
 
 import level_maps
 
@@ -47,11 +52,14 @@ def shape_text(rows, icon):
 
 
 # ---- the test sections ----------------------------------------------------------
-# The turntable that drives a deformer, a tile object like the drawings' others.
-level_maps.OBJECTS.setdefault("Z", {"name": "deformer_switch", "picture": "art/trigger/switch.png", "size": (64, 32),
-                                    "props": [("switchType", "int", "1"), ("switchID", "int", "3")],
-                                    "place": "ground"})
-level_maps.OBJECT_ORDER += "" if "Z" in level_maps.OBJECT_ORDER else "Z"
+# The turntable that drives a deformer ('N' in the drawings), a tile object like
+# the drawings' others.
+TURNTABLE = {"name": "deformer_switch", "picture": "art/trigger/switch.png", "size": (64, 32),
+             "props": [("switchType", "int", "1"), ("switchID", "int", "3")], "place": "ground"}
+if level_maps.OBJECTS.setdefault("N", TURNTABLE) is not TURNTABLE:
+    raise SystemExit("shaping_maps: level_maps.py gives the mark 'N' to another object; pick another for the turntable")
+if "N" not in level_maps.OBJECT_ORDER:
+    level_maps.OBJECT_ORDER += "N"
 
 # 1-5-5, a stone wall: three blocks high and two wide on 20-21, sealed until
 # the hold switch on 1, behind the hero, is pressed. Walking left over the
@@ -87,7 +95,7 @@ DRAWING_1_5_7 = ["." * 48] * 19 + [
 # Crossing the turntable on 10 changes the shape, and she walks on; the key on
 # 12 is a check point taken after the change.
 DRAWING_1_5_8 = ["." * 48] * 19 + [
-    "...H..p...Z.K..........................D........",  # 4
+    "...H..p...N.K..........................D........",  # 4
     "#######################...######################",  # 3
 ] + ["#" * 48] * 3
 
@@ -115,9 +123,9 @@ def rect_text(object_id, name, x, y, w, h, props, map_height):
     return text + ">\n   <properties>\n%s   </properties>\n  </object>\n" % body
 
 
-def add_rects(path, rects, map_height):
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+def with_rects(text, rects, map_height):
+    # The map's text with the rectangles added to its trigger group, numbered
+    # on from its next object id.
     head = 'nextobjectid="'
     start = text.index(head) + len(head)
     end = text.index('"', start)
@@ -126,13 +134,10 @@ def add_rects(path, rects, map_height):
     text = text[:start] + str(next_id + len(rects)) + text[end:]
     empty = ' <objectgroup id="4" name="trigger"/>\n'
     if empty in text:
-        text = text.replace(empty, ' <objectgroup id="4" name="trigger">\n%s </objectgroup>\n' % objects)
-    else:
-        group = text.index(' <objectgroup id="4" name="trigger">')
-        close = text.index(' </objectgroup>', group)
-        text = text[:close] + objects + text[close:]
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+        return text.replace(empty, ' <objectgroup id="4" name="trigger">\n%s </objectgroup>\n' % objects)
+    group = text.index(' <objectgroup id="4" name="trigger">')
+    close = text.index(' </objectgroup>', group)
+    return text[:close] + objects + text[close:]
 
 
 def check_rect(section, name, x, y, w, h):
@@ -141,32 +146,55 @@ def check_rect(section, name, x, y, w, h):
         raise level_maps.DrawingError("%s: %s at (%d, %d) size %dx%d leaves the map" % (section["name"], name, x, y, w, h))
 
 
+def write_guarded(path, text, root):
+    # As level_maps.py writes its maps: never over a map edited since.
+    level_maps.guard_map(path, text, root)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    level_maps.write_stamp(path, text, root)
+    print("wrote", os.path.normpath(path))
+
+
+def build_section(section, root):
+    # level_maps.py draws the section into a scratch root; the rectangles are
+    # added to its text before the maps are written here.
+    map_height = len(section["drawing"]) * TILE
+    for r in section["rects"]:
+        check_rect(section, *r[1:6])
+    with tempfile.TemporaryDirectory() as scratch:
+        with contextlib.redirect_stdout(io.StringIO()):
+            pictures = level_maps.build_section(section, scratch)
+        for world in ("black", "white"):
+            name = "%s_%s.tmx" % (section["name"], world)
+            with open(os.path.join(level_maps.section_folder(section, scratch), name), encoding="utf-8") as f:
+                text = f.read()
+            rects = [r[1:] for r in section["rects"] if r[0] == world]
+            if rects:
+                text = with_rects(text, rects, map_height)
+            write_guarded(os.path.join(level_maps.section_folder(section, root), name), text, root)
+    return pictures
+
+
 def main(argv):
     root = level_maps.REPO
-    if len(argv) == 2 and argv[0] == "--root":
-        root = argv[1]
-    elif argv:
-        print("usage: shaping_maps.py [--root DIR]", file=sys.stderr)
-        return 2
-    data = os.path.join(root, "content", "data")
-    os.makedirs(data, exist_ok=True)
-    for name, rows in SHAPES.items():
-        path = os.path.join(data, "deformer_state_%s.tmx" % name)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(shape_text(rows, SHAPE_ICON))
-        print("wrote", os.path.normpath(path))
+    args = list(argv)
+    while args:
+        if len(args) >= 2 and args[0] == "--root":
+            root = args[1]
+        elif len(args) >= 2 and args[0] == "--overwrite":
+            level_maps.OVERWRITE.add(os.path.abspath(args[1]))
+        else:
+            print("usage: shaping_maps.py [--root DIR] [--overwrite FILE]...", file=sys.stderr)
+            return 2
+        args = args[2:]
     pictures = []
     try:
+        for name, rows in SHAPES.items():
+            write_guarded(os.path.join(root, "content", "data", "deformer_state_%s.tmx" % name),
+                          shape_text(rows, SHAPE_ICON), root)
         for section in SECTIONS:
-            pictures += level_maps.build_section(section, root)
-            map_height = len(section["drawing"]) * TILE
-            folder = os.path.join(root, "tests", "assets", "map")
-            for world in ("black", "white"):
-                rects = [r[1:] for r in section["rects"] if r[0] == world]
-                for r in rects:
-                    check_rect(section, *r[:5])
-                if rects:
-                    add_rects(os.path.join(folder, "%s_%s.tmx" % (section["name"], world)), rects, map_height)
+            pictures += build_section(section, root)
     except level_maps.DrawingError as e:
         print("shaping_maps: " + str(e), file=sys.stderr)
         return 1
