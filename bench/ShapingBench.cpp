@@ -16,7 +16,6 @@
 #include "components/deformer/DeformerComp.h"
 #include "components/deformer/DeformerState.h"
 #include "engine/base/ReleasePool.h"
-#include "engine/platform/FileUtils.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
 #include "world/World.h"
@@ -44,12 +43,8 @@ pw::DeformerComp* findDeformer(pw::World* world)
 void shapingDeformerChange(benchmark::State& state)
 {
     pw::bench::prepareContent();
-    pw::FileUtils& files = pw::FileUtils::getInstance();
-    const std::vector<std::string> saved = files.getSearchPaths();
     // The shaping test sections live beside the tests, over the content.
-    std::vector<std::string> paths = saved;
-    paths.insert(paths.begin(), std::string(PW_SOURCE_DIR) + "/tests/assets/");
-    files.setSearchPaths(paths);
+    pw::bench::TestAssetsFirst testAssets;
     {
         pw::bench::SectionScope scope(pw::bench::Section{1, 5, 8, "1_5_8"});
         pw::bench::RunningSection running;
@@ -57,7 +52,6 @@ void shapingDeformerChange(benchmark::State& state)
         pw::DeformerComp* deformer = findDeformer(universe->getBlackWorld());
         if (!deformer || deformer->getStates().size() < 2) {
             state.SkipWithError("1-5-8 has no deformer with two shapes");
-            files.setSearchPaths(saved);
             return;
         }
         const auto& states = deformer->getStates();
@@ -85,7 +79,6 @@ void shapingDeformerChange(benchmark::State& state)
         state.counters["frame_us"] = microseconds(frames) / n;
         state.counters["shape_ratio"] = frames.count() > 0 ? microseconds(changes) / microseconds(frames) : 0.0;
     }
-    files.setSearchPaths(saved);
 }
 
 BENCHMARK(shapingDeformerChange)->Name("ShapingDeformerChange")->Unit(benchmark::kMicrosecond);

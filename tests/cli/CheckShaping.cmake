@@ -36,19 +36,6 @@ function(expect_complement dump what)
   endforeach()
 endfunction()
 
-# Recovers `section` from the save in WORK/data-<name> into WORK/<name>-recovered.json.
-function(recover name section)
-  if(NOT EXISTS ${WORK}/data-${name}/${section}.sav)
-    message(FATAL_ERROR "${name}: a run cut off after the key left no save")
-  endif()
-  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --level ${section} --recover --frames 2
-                          --data-dir ${WORK}/data-${name} --dump-state ${WORK}/${name}-recovered.json
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name}: --recover exited ${rc}: ${err}")
-  endif()
-endfunction()
-
 # ---- the recorded solutions and the crush ------------------------------------------
 foreach(section 1_5_5 1_5_6 1_5_7 1_5_8)
   file(READ ${REPLAYS}/${section}.txt keys)
@@ -98,7 +85,7 @@ string(SUBSTRING "${row}" 20 4 top)
 if(NOT top STREQUAL "....")
   message(FATAL_ERROR "the save was meant to be taken while the rows rose; row 3 of the pit was '${top}'")
 endif()
-recover(midgrowth 1_5_7)
+recover_saved(midgrowth 1_5_7 2)
 file(READ ${WORK}/midgrowth-recovered.json dump)
 # Black rows 0-3 are the last four lines; their mirror in white, columns 24-27
 # of white rows 20-23, the first four lines.
@@ -130,7 +117,7 @@ string(SUBSTRING "${top}" 20 2 top)
 if(NOT top STREQUAL "##")
   message(FATAL_ERROR "the save was meant to be taken while the wall crumbled; its top row was '${top}'")
 endif()
-recover(crumbling 1_5_5)
+recover_saved(crumbling 1_5_5 2)
 file(READ ${WORK}/crumbling-recovered.json dump)
 foreach(line 17 18 19)
   string(JSON row GET "${dump}" worlds 0 blocks ${line})
@@ -144,7 +131,7 @@ expect_complement("${dump}" "recovered 1-5-5")
 # ---- a save taken after the deformer changed -----------------------------------------
 file(READ ${REPLAYS}/1_5_8.txt keys)
 run_replay(deformed "${keys}" --frames 200)
-recover(deformed 1_5_8)
+recover_saved(deformed 1_5_8 2)
 file(READ ${WORK}/deformed-recovered.json dump)
 # Lying flat in the notch (row 3, columns 23-25), nothing standing above it.
 string(JSON floor GET "${dump}" worlds 0 blocks 20)
