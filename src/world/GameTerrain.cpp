@@ -146,6 +146,7 @@ void GameTerrain::releaseEverything()
     }
     _addedIndices.clear();
     _removedIndices.clear();
+    _removedGrouped = false;
     _surfaceDirtyIndices.clear();
 }
 
@@ -200,7 +201,16 @@ GameDataPtr GameTerrain::loadBlockRecord(const std::string& name) const
 Texture2D* GameTerrain::getBlockTexture(const GameDataPtr& data)
 {
     if (!data) return nullptr;
-    if (data != _blockData) return data->getTexture("blockTexture");
+    if (data != _blockData) {
+        // Named blocks keep records of their own, but a grower or a deformer
+        // makes many of one name: its picture is found once, not per block.
+        const std::string name = data->getString("blockTexture", "");
+        auto found = _namedBlockTextures.find(name);
+        if (found != _namedBlockTextures.end()) return found->second.get();
+        Texture2D* texture = data->getTexture("blockTexture");
+        _namedBlockTextures.emplace(name, RefPtr<Texture2D>(texture));
+        return texture;
+    }
     if (!_isBlockTextureLoaded) {
         _blockTexture = data->getTexture("blockTexture");
         _isBlockTextureLoaded = true;
@@ -261,20 +271,24 @@ void GameTerrain::onBlockCreated(GameBlock* block)
 
 GameBlock* GameTerrain::createBlock(const Vec2& coord, bool mirror)
 {
-    GameBlock* block = forceCreateBlock(coord);
-    if (!block) return nullptr;
-    onBlockCreated(block);
-    if (mirror) {
-        if (GameTerrain* other = getReverseTerrain()) other->removeBlock(convertToReverseCoord(block->getCoord()), false);
-    }
-    return block;
+    if (!isInMap(coord)) return nullptr;
+    if (!_blockData) _blockData = loadBlockRecord("block");
+    return createBlockWithRecord(_blockData, coord, mirror);
 }
 
 GameBlock* GameTerrain::createBlock(const std::string& name, const Vec2& coord, bool mirror)
 {
-    GameBlock* block = forceCreateBlock(name, coord);
+    if (!isInMap(coord)) return nullptr;
+    return createBlockWithRecord(loadBlockRecord(name), coord, mirror);
+}
+
+GameBlock* GameTerrain::createBlockWithRecord(const GameDataPtr& data, const Vec2& coord, bool mirror)
+{
+    GameBlock* block = placeNewBlock(data, coord);
     if (!block) return nullptr;
     onBlockCreated(block);
+    // The other world loses the reverse cell in the same call, so the two grids
+    // are complements again before anything else runs.
     if (mirror) {
         if (GameTerrain* other = getReverseTerrain()) other->removeBlock(convertToReverseCoord(block->getCoord()), false);
     }
@@ -284,7 +298,13 @@ GameBlock* GameTerrain::createBlock(const std::string& name, const Vec2& coord, 
 void GameTerrain::removeBlock(GameBlock* block, bool mirror)
 {
     if (!block || getEntity(block->getEntityID()) != block) return;
-    if (_isInitBlocks) _removedIndices.push_back(convertCoordToIndex(block->getCoord()));
+    if (_isInitBlocks) {
+        const int index = convertCoordToIndex(block->getCoord());
+        _removedIndices.push_back(index);
+        // A block no group covers leaves the groups as they are: regrouping
+        // would give the same rectangles.
+        if (block->getCanGroup() || isIndexInGroup(index)) _removedGrouped = true;
+    }
     if (mirror) {
         GameTerrain* other = getReverseTerrain();
         const Vec2 reverse = convertToReverseCoord(block->getCoord());
@@ -515,7 +535,8 @@ void GameTerrain::updateBlocks()
     }
     _addedIndices.clear();
     if (!_removedIndices.empty()) {
-        regroup = true;
+        if (_removedGrouped) regroup = true;
+        _removedGrouped = false;
         sortUnique(_removedIndices);
         for (int index : _removedIndices) markNeighboursDirty(index);
         _removedIndices.clear();
