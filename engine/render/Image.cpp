@@ -77,7 +77,7 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba, bool premult
 
 bool Image::initWithImageFile(const std::string& file)
 {
-    std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(file);
+    std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(file, readLimit::kPicture);
     if (bytes.empty()) return false;
     return initWithImageData(bytes.data(), bytes.size(), file);
 }

@@ -207,7 +207,7 @@ void TMXMapReader::readTileset(const XMLElement* element)
         return;
     }
     tileset->_externalSource = fullPath;
-    const std::string text = files.getStringFromFile(fullPath);
+    const std::string text = files.getStringFromFile(fullPath, readLimit::kTileset);
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         warn("tileset file '" + fullPath + "' is " + describeXmlError(doc) + "; its tiles have no image");

@@ -16,6 +16,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/AtomicWrite.h"
+#include "engine/platform/FileUtils.h"
 #include "persistence/UserDataManager.h"
 
 namespace pw {
@@ -99,6 +101,9 @@ void AppController::preloadOnce()
 void AppController::preload()
 {
     logCurrentTime("preload begin");
+    // Before anything there is read or written: a save killed half-way left
+    // its temporary beside the file it was for.
+    removeStaleTemporaries(FileUtils::getInstance().getWritablePath());
     DataManager::getInstance()->load();
     LocalizationManager::getInstance().initWithCurrentLanguage();
     UserDataManager::getInstance().init();

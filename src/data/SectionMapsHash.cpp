@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "data/ChapterLevelManager.h"
+#include "data/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 
 namespace pw {
@@ -20,7 +21,7 @@ std::string computeSectionMapsHash(int chapter, int level, int section)
         const std::string name = levels.getStoryMapFileName(world, chapter, level, section);
         const std::string path = files.fullPathForFilename(name);
         if (path.empty()) return {};
-        const std::string bytes = files.getStringFromFile(path);
+        const std::string bytes = files.getStringFromFile(path, readLimit::kMap);
         if (bytes.empty()) return {};
         crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
     }

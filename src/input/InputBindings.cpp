@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "data/FileLimits.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -140,7 +141,7 @@ bool InputBindings::loadFromFile(const std::string& path)
     setDefaults();
     const FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(path)) return true;
-    return loadFromText(files.getStringFromFile(path), path);
+    return loadFromText(files.getStringFromFile(path, readLimit::kInputBindings), path);
 }
 
 bool InputBindings::loadFromText(std::string_view json, const std::string& sourceName)

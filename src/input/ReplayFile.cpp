@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "data/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 #include "input/ControllerEventData.h"
 
@@ -165,7 +166,14 @@ bool ReplayFile::loadFromFile(const std::string& path)
 {
     const FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(path)) return fail(0, "cannot read the file");
-    return parse(files.getStringFromFile(path));
+    std::vector<unsigned char> bytes;
+    switch (files.readFile(path, bytes, readLimit::kReplay)) {
+    case FileReadResult::Read: break;
+    case FileReadResult::TooLarge:
+        return fail(0, "the file is larger than a replay may be (" + std::to_string(readLimit::kReplay.bytes) + " bytes)");
+    default: return fail(0, "cannot read the file");
+    }
+    return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string ReplayFile::format(const std::string& level, const std::vector<Event>& events,

@@ -3,11 +3,11 @@
 // Everything read from the file is checked here, before a map reader sees it.
 #include "persistence/SaveLoadSystem.h"
 
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "app/LocalClock.h"
 #include "data/ChapterLevelManager.h"
+#include "data/FileLimits.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -114,16 +114,17 @@ bool SaveLoadSystem::removeFile(const std::string& path) const
 
 bool SaveLoadSystem::readFromFile(VariantMap& map, const std::string& path) const
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<unsigned char> data;
+    switch (FileUtils::getInstance().readFile(path, data, readLimit::kLevelSave)) {
+    case FileReadResult::Read: break;
+    case FileReadResult::Missing:
         logWarning("level save: '" + path + "' cannot be opened; the level starts from its maps");
         return false;
+    case FileReadResult::TooLarge: setAside(path, "is larger than a level save may be"); return false;
+    case FileReadResult::Failed: setAside(path, "cannot be read"); return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        setAside(path, "cannot be read");
-        return false;
-    }
+    std::string bytes(data.begin(), data.end());
+    data = {};
     ValueHelper::decode(bytes);
     const Json::Value json = ValueHelper::convertStringToJson(bytes);
     if (!json.isObject()) {

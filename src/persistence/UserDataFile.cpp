@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/FileLimits.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 
@@ -17,7 +18,7 @@ UserDataFile::ReadResult UserDataFile::read(const std::string& path, Json::Value
     // cannot use: it must not be taken for a first start and written over.
     fs::file_status status = fs::symlink_status(path, ec);
     if (status.type() == fs::file_type::not_found) return ReadResult::Missing;
-    if (ValueHelper::readJsonFromFile(document, path, true)) return ReadResult::Read;
+    if (ValueHelper::readJsonFromFile(document, path, true, readLimit::kUserFile)) return ReadResult::Read;
     return ReadResult::Unreadable;
 }
 
