@@ -331,7 +331,7 @@ bool TMXMapReader::readChildLayers(const XMLElement* parent, const GroupState& g
         if (isElement(e, "layer")) {
             if (!readTileLayer(e, group)) return false;
         } else if (isElement(e, "objectgroup")) {
-            readObjectGroup(e, group);
+            if (!readObjectGroup(e, group)) return false;
         } else if (isElement(e, "group")) {
             if (!readChildLayers(e, nestedGroup(e, group))) return false;
         }
@@ -428,7 +428,7 @@ void TMXMapReader::warnAboutStrayGids(const TMXLayerInfo& layer)
 
 // ---- objects --------------------------------------------------------------------
 
-void TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& group)
+bool TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& group)
 {
     RefPtr<TMXObjectGroupInfo> objectGroup = adopt(new TMXObjectGroupInfo());
     objectGroup->_name = std::string(tmxAttribute(element, "name"));
@@ -443,9 +443,13 @@ void TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& 
             _warnedAboutTemplates = true;
             warn("object templates are not read; such objects keep only what the map itself says");
         }
+        if (++_objectsRead > TMXMapInfo::kMaxObjects) {
+            return fail("more than " + std::to_string(TMXMapInfo::kMaxObjects) + " objects");
+        }
         objectGroup->_objects.emplace_back(readTMXObject(object, _info));
     }
     _info._objectGroups.push_back(objectGroup);
+    return true;
 }
 
 } // namespace pw

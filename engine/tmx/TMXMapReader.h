@@ -51,7 +51,7 @@ private:
     bool readChildLayers(const tinyxml2::XMLElement* parent, const GroupState& group);
     bool readTileLayer(const tinyxml2::XMLElement* element, const GroupState& group);
     bool readLayerCells(TMXLayerInfo& layer, const tinyxml2::XMLElement* data, std::size_t cellCount);
-    void readObjectGroup(const tinyxml2::XMLElement* element, const GroupState& group);
+    bool readObjectGroup(const tinyxml2::XMLElement* element, const GroupState& group);
     void warnAboutStrayGids(const TMXLayerInfo& layer);
     Size readImageSize(const tinyxml2::XMLElement* image, const std::string& source);
     static GroupState nestedGroup(const tinyxml2::XMLElement* element, const GroupState& outer);
@@ -63,6 +63,7 @@ private:
     std::string _resourceDir;
     std::string _where; // how log lines name the map
     std::uint64_t _cellsRead = 0;
+    std::uint64_t _objectsRead = 0;
     bool _warnedAboutTemplates = false;
 };
 

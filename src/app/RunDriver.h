@@ -66,6 +66,9 @@ public:
 private:
     void update();
     void attachToLevel();
+    // The frame (of the level, or of the run for a replay from the title) at
+    // which a replay without a frame limit ends.
+    std::int64_t replayEndFrame() const;
     // False (and the run ends) when the replay's maps hash is not the section's.
     bool checkReplayMaps(const std::string& mapsHash);
     ControllerManager* findControllerManager() const;
@@ -81,7 +84,7 @@ private:
     std::string _outcome = "running";
     std::uint64_t _levelFrames = 0;
     // Updates since the run started, for a replay that counts from there.
-    int _runFrames = 0;
+    std::int64_t _runFrames = 0;
     int _jumpsAtStart = 0;
     int _deathsAtStart = 0;
 };

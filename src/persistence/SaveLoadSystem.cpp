@@ -3,6 +3,7 @@
 // Everything read from the file is checked here, before a map reader sees it.
 #include "persistence/SaveLoadSystem.h"
 
+#include <string_view>
 #include <vector>
 
 #include "app/LocalClock.h"
@@ -11,6 +12,7 @@
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "world/MapLimits.h"
 #include "world/MapParser.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -40,9 +42,12 @@ bool hasExpectedShape(const VariantMap& data, std::string& reason)
         reason = "it holds no units";
         return false;
     }
+    // A level has one hero, saved once with both of its places.
+    int heroes = 0;
     for (const char* world : {SaveLoadSystem::kBlackUnits, SaveLoadSystem::kWhiteUnits}) {
         auto units = data.find(world);
         if (units == data.end()) continue;
+        std::size_t records = 0;
         for (const char* group : {"character", "trigger"}) {
             const VariantMap& groups = units->second.asValueMap();
             auto list = groups.find(group);
@@ -56,8 +61,24 @@ bool hasExpectedShape(const VariantMap& data, std::string& reason)
                     reason = std::string("\"") + world + "\"." + group + " holds a record that is not an object";
                     return false;
                 }
+                auto name = record.asValueMap().find("name");
+                if (group == std::string_view("character") && name != record.asValueMap().end() &&
+                    name->second.asString() == "hero") {
+                    ++heroes;
+                }
             }
+            records += list->second.asValueVector().size();
         }
+        // No map may hold more units than this, so no save of one may either.
+        if (records > MapLimits::kMaxObjects) {
+            reason = std::string("\"") + world + "\" holds " + std::to_string(records) + " units, more than the " +
+                     std::to_string(MapLimits::kMaxObjects) + " a map may hold";
+            return false;
+        }
+    }
+    if (heroes > 1) {
+        reason = "it holds " + std::to_string(heroes) + " heroes, and a level has one";
+        return false;
     }
     return true;
 }

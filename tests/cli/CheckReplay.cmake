@@ -7,16 +7,22 @@
 set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# A frame no run reaches is as malformed as an unknown key.
 file(WRITE ${WORK}/bad.txt "palewayfare-replay 1\nlevel 1_1_1\n30 right down\n40 sideways down\n")
-execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/bad.txt --data-dir ${WORK}/data
-                RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 2)
-  message(FATAL_ERROR "a malformed replay exited ${rc}, expected 2")
-endif()
-string(FIND "${err}" "bad.txt:4:" named)
-if(named EQUAL -1)
-  message(FATAL_ERROR "the message does not name line 4: ${err}")
-endif()
+file(WRITE ${WORK}/far.txt "palewayfare-replay 1\nlevel 1_1_1\n2147483647 right down\n")
+foreach(bad bad.txt:4 far.txt:3)
+  string(REPLACE ":" ";" parts ${bad})
+  list(GET parts 0 name)
+  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/${name} --data-dir ${WORK}/data
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "the malformed replay ${name} exited ${rc}, expected 2")
+  endif()
+  string(FIND "${err}" "${bad}:" named)
+  if(named EQUAL -1)
+    message(FATAL_ERROR "the message does not name ${bad}: ${err}")
+  endif()
+endforeach()
 
 execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/missing.txt --data-dir ${WORK}/data
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
