@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include <memory>
+
 #include "app/AppController.h"
+#include "app/AppUserDataSeam.h"
 #include "app/RunDriver.h"
 #include "app/StateDump.h"
 #include "app/UniverseLevel.h"
@@ -13,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "persistence/UserDataManager.h"
 
 namespace pw::app {
 
@@ -57,6 +61,7 @@ bool AppDelegate::onLaunch()
     AppController::getInstance()->setControllerManagerFactory(
         []() -> Ref* { return ControllerManagerDesktop::create(); });
     AppController* app = AppController::getInstance();
+    UserDataManager::getInstance().setSeam(std::make_unique<AppUserDataSeam>());
     // Map objects become characters and heroes from here on.
     CharacterFactory::install();
     static UniverseLevel level;

@@ -2,6 +2,7 @@
 // data directory, picks the headless or the windowed back end, and runs the game.
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -114,7 +115,15 @@ int main(int argc, char** argv)
     app::AppDelegate delegate(launch);
     Application application(delegate, *backend);
     application.setScreenshotPath(options.screenshotFile);
-    int status = application.run(options.frames);
+    int status = 1;
+    try {
+        status = application.run(options.frames);
+    } catch (const std::bad_alloc&) {
+        // A level far larger than any shipped one, on a small machine: said
+        // plainly instead of an abort. The saves on disk are as they were.
+        std::fprintf(stderr, "palewayfare: not enough memory to go on; the game ends (the files on disk are as last saved)\n");
+        return 1;
+    }
     // The driver has logged which section's maps changed.
     if (driver.isStale()) status = 1;
     if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail())) status = 1;
