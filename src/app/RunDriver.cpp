@@ -133,7 +133,7 @@ void RunDriver::update()
         if (_stale) return;
     }
     _levelFrames = universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames;
-    const int frame = clampToInt(static_cast<std::int64_t>(std::min<std::uint64_t>(_levelFrames, INT_MAX)));
+    const int frame = static_cast<int>(std::min<std::uint64_t>(_levelFrames, INT_MAX));
     if (_source && !_options.replayFromStart) _source->step(frame);
     // Keys arriving before the next frame belong to it.
     if (_recorder) _recorder->setFrame(clampToInt(static_cast<std::int64_t>(frame) + 1));

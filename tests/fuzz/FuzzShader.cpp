@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "FuzzFiles.h"
+#include "FuzzLevel.h"
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/Director.h"
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (program) {
         // One frame drawn with it: the renderer sets its uniforms and attributes.
+        pw::Director::getInstance()->setRenderQueue(g_backend->getRenderQueue());
         pw::Scene* scene = pw::Scene::create();
         pw::Sprite* sprite = pw::Sprite::create();
         sprite->setTextureRect(pw::Rect{0, 0, 16, 16});
