@@ -119,14 +119,22 @@ double milliseconds(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void reportGrowth(benchmark::State& state, Clock::duration small, Clock::duration large, double smallCount,
-                  double largeCount)
+// Runs the small and the large case once per iteration, side by side, and
+// reports their cost per unit of size.
+template <typename Small, typename Large>
+void measureGrowth(benchmark::State& state, double smallCount, double largeCount, Small small, Large large)
 {
+    Clock::duration smallTime{};
+    Clock::duration largeTime{};
+    for (auto _ : state) {
+        smallTime += small();
+        largeTime += large();
+    }
     const double n = static_cast<double>(state.iterations());
-    state.counters["small_ms"] = milliseconds(small) / n;
-    state.counters["large_ms"] = milliseconds(large) / n;
-    const double perSmall = milliseconds(small) / smallCount;
-    const double perLarge = milliseconds(large) / largeCount;
+    state.counters["small_ms"] = milliseconds(smallTime) / n;
+    state.counters["large_ms"] = milliseconds(largeTime) / n;
+    const double perSmall = milliseconds(smallTime) / smallCount;
+    const double perLarge = milliseconds(largeTime) / largeCount;
     state.counters["growth_ratio"] = perSmall > 0.0 ? perLarge / perSmall : 0.0;
 }
 
@@ -139,13 +147,8 @@ void hostileCells(benchmark::State& state)
     static_assert(kLarge * kLarge <= pw::MapLimits::kMaxCells);
     const auto small = writeSection("small", kSmall, 0);
     const auto large = writeSection("large", kLarge, 0);
-    Clock::duration smallTime{};
-    Clock::duration largeTime{};
-    for (auto _ : state) {
-        smallTime += loadAndDrop(small);
-        largeTime += loadAndDrop(large);
-    }
-    reportGrowth(state, smallTime, largeTime, kSmall * kSmall, kLarge * kLarge);
+    measureGrowth(state, kSmall * kSmall, kLarge * kLarge, [&] { return loadAndDrop(small); },
+                  [&] { return loadAndDrop(large); });
 }
 
 void hostileObjects(benchmark::State& state)
@@ -156,13 +159,7 @@ void hostileObjects(benchmark::State& state)
     constexpr int kLarge = static_cast<int>(pw::MapLimits::kMaxObjects) - 1;
     const auto small = writeSection("few", 64, kSmall);
     const auto large = writeSection("many", 64, kLarge);
-    Clock::duration smallTime{};
-    Clock::duration largeTime{};
-    for (auto _ : state) {
-        smallTime += loadAndDrop(small);
-        largeTime += loadAndDrop(large);
-    }
-    reportGrowth(state, smallTime, largeTime, kSmall, kLarge);
+    measureGrowth(state, kSmall, kLarge, [&] { return loadAndDrop(small); }, [&] { return loadAndDrop(large); });
 }
 
 // Every node of a level with a running action, taken down in the order they
@@ -191,13 +188,7 @@ void hostileActionTargets(benchmark::State& state)
 {
     constexpr int kSmall = 1000;
     constexpr int kLarge = 64000;
-    Clock::duration smallTime{};
-    Clock::duration largeTime{};
-    for (auto _ : state) {
-        smallTime += runAndForget(kSmall);
-        largeTime += runAndForget(kLarge);
-    }
-    reportGrowth(state, smallTime, largeTime, kSmall, kLarge);
+    measureGrowth(state, kSmall, kLarge, [] { return runAndForget(kSmall); }, [] { return runAndForget(kLarge); });
 }
 
 } // namespace
