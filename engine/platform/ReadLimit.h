@@ -22,6 +22,7 @@ inline constexpr std::size_t kMiB = std::size_t{1} << 20;
 inline constexpr ReadLimit kAnyFile{64 * kMiB, "a file"};
 inline constexpr ReadLimit kMap{16 * kMiB, "a map"};
 inline constexpr ReadLimit kTileset{4 * kMiB, "a tileset"};
+inline constexpr ReadLimit kObjectTemplate{1 * kMiB, "an object template"};
 inline constexpr ReadLimit kPicture{32 * kMiB, "a picture"};
 inline constexpr ReadLimit kShader{64 * 1024, "a shader"};
 inline constexpr ReadLimit kPropertyList{8 * kMiB, "a property list"};

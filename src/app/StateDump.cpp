@@ -55,6 +55,10 @@ Json::Value worldState(World* world)
             entry["x"] = unit->getPosition().x;
             entry["y"] = unit->getPosition().y;
             if (unit->getEntityType() == EntityType::Character) entry["state"] = unit->getCharacterState();
+            // Seen on screen: the unit's node and its picture shown, the
+            // picture not faded out to nothing.
+            const Node* model = unit->getModel();
+            entry["visible"] = unit->isVisible() && (!model || (model->isVisible() && model->getOpacity() > 0));
             units.append(entry);
         }
     }

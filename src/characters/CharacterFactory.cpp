@@ -5,7 +5,10 @@
 #include "characters/HeroController.h"
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
+#include "components/appearance/AppearanceComponents.h"
 #include "components/box/BoxComponents.h"
+#include "components/effects/EffectComponents.h"
+#include "components/tips/TipsComponents.h"
 #include "engine/base/Log.h"
 #include "world/Trigger.h"
 #include "world/World.h"
@@ -41,6 +44,9 @@ void CharacterFactory::install()
     UnitLayer::setUnitFactory(&getInstance());
     // The triggers it builds take their box components through the recipes' seams.
     registerBoxComponents();
+    registerAppearanceComponents();
+    registerEffectComponents();
+    registerTipsComponents();
 }
 
 Unit* CharacterFactory::createCharacter(World* world, const GameDataPtr& data)

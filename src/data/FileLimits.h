@@ -13,5 +13,6 @@ inline constexpr ReadLimit kCatalogue{8 * kMiB, "the catalogue"};
 inline constexpr ReadLimit kStringTable{1 * kMiB, "a string table"};
 inline constexpr ReadLimit kReplay{16 * kMiB, "a replay"};
 inline constexpr ReadLimit kInputBindings{64 * 1024, "input.json"};
+inline constexpr ReadLimit kSettings{64 * 1024, "a settings file"};
 
 } // namespace pw::readLimit

@@ -45,6 +45,15 @@ bool isWithin(double value, double limit)
     return std::isfinite(value) && value >= 0.0 && value <= limit;
 }
 
+// An object picked from the editor's list of the game's object types carries
+// its kind as its type (class) and may have no name: the type names it then.
+void nameFromType(VariantMap& properties)
+{
+    auto type = properties.find("type");
+    if (type == properties.end() || type->second.asString().empty() || !nameOf(properties).empty()) return;
+    properties["name"] = type->second;
+}
+
 const VariantVector& vectorOf(const VariantMap& map, const char* key)
 {
     static const VariantVector kNone;
@@ -124,6 +133,7 @@ void MapParser::parseCharacter(const VariantVector& objects)
         const VariantMap& source = object.asValueMap();
         if (source.empty()) continue;
         VariantMap properties = source;
+        nameFromType(properties);
         const std::string name = nameOf(properties);
         if (!saved) normalizeObjectPosition(properties);
         if (!isPlacedInMap(properties, "character")) continue;
@@ -143,6 +153,7 @@ void MapParser::parseTrigger(const VariantVector& objects)
         const VariantMap& source = object.asValueMap();
         if (source.empty()) continue;
         VariantMap properties = source;
+        nameFromType(properties);
         // Read as a signed number: a flipped tile object's gid saturates, finds
         // no tileset and keeps the size the map gave it.
         auto gidValue = properties.find("gid");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "components/effects/SoundEffectComp.h"
 #include "components/switch/SwitchSystem.h"
 #include "framework/MessageId.h"
 #include "world/DetectorChangedData.h"
@@ -68,6 +69,7 @@ void SwitchComp::changeState(State state)
     // Listeners (rafts, walls) hear of it before the switch changes its own
     // picture.
     emitStateChangedMessage();
+    SoundEffectComp::playOn(getOwner());
     onSwitchStateChanged(oldState, state);
 }
 
