@@ -1,6 +1,7 @@
 # Recorded keys: a malformed replay stops the run before it starts (exit 2, the
 # line named), a missing one too (exit 1); a good one is fed in at its frames, recorded back identically,
-# ends 600 frames after its last key and leaves a result.
+# ends 600 frames after its last key and leaves a result; outputs go where they
+# point (standard output, through a symlink).
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckReplay.cmake
 # The test sections (tests/assets/map) come first on the asset path and shadow
 # the shipped maps of the same names.
@@ -49,4 +50,28 @@ string(JSON outcome GET "${result}" outcome)
 string(JSON frames GET "${result}" frames)
 if(NOT level STREQUAL "1_1_1" OR NOT outcome STREQUAL "running" OR NOT frames EQUAL 741)
   message(FATAL_ERROR "unexpected result: ${result}")
+endif()
+
+# Outputs are written where they point: standard output gets the result, and
+# a symlinked record file stays a link whose target gets the keys.
+file(MAKE_DIRECTORY ${WORK}/real)
+file(REMOVE ${WORK}/linked.txt)
+file(CREATE_LINK real/record.txt ${WORK}/linked.txt SYMBOLIC)
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/good.txt --record ${WORK}/linked.txt
+                        --result /dev/stdout --data-dir ${WORK}/data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run with --result /dev/stdout exited ${rc}: ${err}")
+endif()
+string(JSON outcome ERROR_VARIABLE bad GET "${out}" outcome)
+if(bad OR NOT outcome STREQUAL "running")
+  message(FATAL_ERROR "--result /dev/stdout printed no result: '${out}'")
+endif()
+if(NOT IS_SYMLINK ${WORK}/linked.txt OR NOT EXISTS ${WORK}/real/record.txt)
+  message(FATAL_ERROR "--record replaced its symlink instead of writing the file it names")
+endif()
+file(READ ${WORK}/real/record.txt linkedAgain)
+string(FIND "${linkedAgain}" "${keys}" same)
+if(same EQUAL -1)
+  message(FATAL_ERROR "the recording through the symlink differs from the replay:\n${linkedAgain}")
 endif()
