@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "BenchSections.h"
@@ -32,11 +33,17 @@ using Clock = std::chrono::steady_clock;
 
 const std::string& scratchFolder()
 {
-    static const std::string folder = [] {
+    // Never destroyed: the exit handler below still needs it.
+    static const std::string& folder = *new std::string([] {
         char pattern[] = "/tmp/pw-bench-hostile-XXXXXX";
         const char* made = mkdtemp(pattern);
-        return made ? std::string(made) + "/" : std::string("/tmp/");
-    }();
+        if (!made) return std::string("/tmp/");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratchFolder(), ec);
+        });
+        return std::string(made) + "/";
+    }());
     return folder;
 }
 
