@@ -129,9 +129,11 @@ void GameTerrain::releaseEverything()
     }
     _blockTags.clear();
     while (!_blockGroups.empty()) removeBlockGroup(_blockGroups.back());
-    for (GameBlock*& cell : _blockGrid) {
-        if (cell) cell->onExitTerrain();
-        cell = nullptr;
+    // Newest first: each block's surface node is then the last child of the
+    // surface layer, and leaves it without a search through all the others.
+    for (auto cell = _blockGrid.rbegin(); cell != _blockGrid.rend(); ++cell) {
+        if (*cell) (*cell)->onExitTerrain();
+        *cell = nullptr;
     }
     // Blocks that are in no cell any more (none, unless a caller placed one
     // by hand) leave as well.
@@ -460,7 +462,9 @@ void GameTerrain::parseBlockGroups(MapParser* /*parser*/)
 
 void GameTerrain::addBlockGroup(BlockGroup* group)
 {
-    if (!group || std::find(_blockGroups.begin(), _blockGroups.end(), group) != _blockGroups.end()) return;
+    // A group knows the terrain it is in: no search through every group, which
+    // made a load quadratic in their number.
+    if (!group || group->getGameTerrain() == this) return;
     group->retain();
     _blockGroups.push_back(group);
     addChild(group, kBlockGroupZOrder);
@@ -477,9 +481,11 @@ void GameTerrain::addBlockGroup(BlockGroup* group)
 
 void GameTerrain::removeBlockGroup(BlockGroup* group)
 {
-    auto at = std::find(_blockGroups.begin(), _blockGroups.end(), group);
-    if (!group || at == _blockGroups.end()) return;
-    _blockGroups.erase(at);
+    if (!group || group->getGameTerrain() != this) return;
+    // Regrouping and teardown take the groups from the back.
+    auto at = std::find(_blockGroups.rbegin(), _blockGroups.rend(), group);
+    if (at == _blockGroups.rend()) return;
+    _blockGroups.erase(std::next(at).base());
     const Vec2 low = group->getMinCoord();
     const Vec2 high = group->getMaxCoord();
     for (float y = low.y; y <= high.y; ++y) {

@@ -115,6 +115,12 @@ new_case(no_catalogue)
 file(REMOVE ${CASE_DIR}/data/data.json)
 expect_problem("data/data.json: missing or empty")
 
+# ---- beyond what the game loads ------------------------------------------------------
+# The map's own size is what counts: the game refuses such a map whatever its layers hold.
+new_case(too_large)
+edit(map/1_1_1_black.tmx [[width="20" height="12" tilewidth]] [[width="257" height="256" tilewidth]])
+expect_problem("map/1_1_1_black.tmx: 257 x 256 tiles is more than 65536 tiles in all: the game refuses the map")
+
 # ---- the two maps ------------------------------------------------------------------
 new_case(complement)
 file(COPY_FILE ${FIXTURES}/white_three_cells_wrong.tmx ${CASE_DIR}/map/1_1_1_white.tmx)
