@@ -66,6 +66,12 @@ public:
     bool getIsInitBlocks() const { return _isInitBlocks; }
     bool getIsInitSize() const { return _isInitSize; }
     bool getIsBlockTagChanged() const { return _isBlockTagChanged; }
+    // Cells marked since the last update, whose edges and pictures the next
+    // update rebuilds.
+    bool hasPendingChanges() const
+    {
+        return !_addedIndices.empty() || !_removedIndices.empty() || !_surfaceDirtyIndices.empty();
+    }
     Boundary* getBoundary() const { return _boundary.get(); }
     MudRandomer* getGrassMudRandomer() const { return _grassMudRandomer.get(); }
     MudRandomer* getSideMudRandomer() const { return _sideMudRandomer.get(); }

@@ -245,9 +245,12 @@ TEST_F(TerrainBlocksTest, TheTerrainAnchorsJointsAndGivesBackEveryBodyWhenItGoes
     EXPECT_EQ(terrain->getBoundary()->getContentSize(), (Size{192, 128}));
     EXPECT_EQ(physics->GetBodyCount(), 4);
 
-    // A block created over another replaces it: one block, one body per cell.
-    terrain->forceCreateBlock(Vec2{0, 0});
+    // A block created over another replaces it: one block, and once rebuilt
+    // one body per cell.
+    GameBlock* replacement = terrain->forceCreateBlock(Vec2{0, 0});
     EXPECT_EQ(terrain->getEntityCount(), 3u);
+    EXPECT_EQ(physics->GetBodyCount(), 3);
+    replacement->updateSurface();
     EXPECT_EQ(physics->GetBodyCount(), 4);
 
     black->removeComp(terrain);
