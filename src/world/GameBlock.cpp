@@ -207,6 +207,9 @@ GameBlock* GameBlock::getAdjacent(Direction direction) const
 
 void GameBlock::setCanGroup(bool canGroup)
 {
+    if (canGroup != _canGroup && _terrain && _terrain->getBlockByCoord(_coord) == this) {
+        _terrain->markGroupingChanged(_terrain->convertCoordToIndex(_coord));
+    }
     _canGroup = canGroup;
     if (!canGroup) updateSprite();
 }
