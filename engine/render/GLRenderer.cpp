@@ -128,6 +128,12 @@ void GLRenderer::beginFrame()
     _clipDepth = 0;
 }
 
+Rect GLRenderer::getViewRect() const
+{
+    if (!_targets.empty()) return _targets.back().designRect;
+    return _screenMeasured ? _screen.designRect : RenderQueue::getViewRect();
+}
+
 void GLRenderer::measureScreen()
 {
     const View& view = Director::getInstance()->getView();

@@ -38,6 +38,9 @@ public:
     void setClearColor(const Color4F& color) { _clearColor = color; }
 
     bool isDrawing() const override { return true; }
+    // The design rectangle of the target being drawn: the screen's, or a
+    // render target's.
+    Rect getViewRect() const override;
     void beginFrame() override;
     void endFrame() override;
     void addQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,

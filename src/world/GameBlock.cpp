@@ -91,8 +91,8 @@ void GameBlock::onEnterTerrain(GameTerrain* terrain)
     _decorationStates.fill(kDecorationNone);
     for (RefPtr<Ref>& picture : _decorationPictures) picture.reset();
 
+    // The surface node comes with the first decoration: most blocks have none.
     releaseSurface();
-    ensureSurface();
     // The body and its edges come with the first exposed side (updateSurface):
     // a block inside the ground touches nothing, and a body without a fixture
     // would still cost the physics step a visit every frame.
@@ -162,20 +162,25 @@ Vec2 GameBlock::getPosition() const
     return _terrain ? _terrain->convertCoordToPos(_coord) : Vec2{};
 }
 
+// The surface node is made with the first decoration, or as soon as the block
+// is moved, turned, scaled or animated, so that its dressing moves with it.
 void GameBlock::setPosition(const Vec2& position)
 {
+    if (!_surface && _terrain && position != _terrain->convertCoordToPos(_coord)) ensureSurface();
     if (_sprite) _sprite->setPosition(position);
     if (_surface) _surface->setPosition(position);
 }
 
 void GameBlock::setRotation(float degrees)
 {
+    if (!_surface && _terrain && degrees != 0.0f) ensureSurface();
     if (_sprite) _sprite->setRotation(degrees);
     if (_surface) _surface->setRotation(degrees);
 }
 
 void GameBlock::setScale(float scale)
 {
+    if (!_surface && _terrain && scale != 1.0f) ensureSurface();
     if (_sprite) _sprite->setScale(scale);
     if (_surface) _surface->setScale(scale);
 }
@@ -183,6 +188,7 @@ void GameBlock::setScale(float scale)
 void GameBlock::runAction(Action* action)
 {
     if (!action) return;
+    if (!_surface && _terrain) ensureSurface();
     // An action runs on one node at a time.
     if (_sprite && _surface) {
         _sprite->runAction(action);

@@ -62,8 +62,8 @@ public:
     // Null while no side is exposed (and without a physics system).
     virtual RigidbodyComp* getRigidbody() const { return _rigidbody; }
     virtual BoxFrameComp* getBoxFrame() const { return _boxFrame; }
-    // Binds to the terrain's world, makes the surface node and moves to the
-    // cell centre. The static body (block bits) and its box frame come with
+    // Binds to the terrain's world and moves to the cell centre; the surface
+    // node comes with the first decoration. The static body (block bits) and its box frame come with
     // the first exposed side in updateSurface, and go when no side is exposed.
     virtual void onEnterTerrain(GameTerrain* terrain);
     // Surface, front decoration and sprite leave; components and handlers go.

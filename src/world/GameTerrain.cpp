@@ -62,6 +62,7 @@ GameTerrain* GameTerrain::create()
     }
     // A flip fades the terrain node, and with it every sprite and group.
     terrain->setCascadeOpacityEnabled(true);
+    terrain->enableChildCulling(kCullingBucket, 0.0f);
     terrain->autorelease();
     return terrain;
 }

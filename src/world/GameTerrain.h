@@ -39,6 +39,10 @@ class GameTerrain : public Node, public GameEntity, public Comp<World>, public E
 public:
     // Groups draw over the block sprites, whose z-order is their cell index.
     static constexpr int kBlockGroupZOrder = 19900;
+    // The layers of a world's many small pieces (block sprites and groups,
+    // edge dressing, decorations) visit only the pieces near the screen, filed
+    // in squares of four cells of 64 points: a screen spans some six by four.
+    static constexpr float kCullingBucket = 256.0f;
 
     // Autoreleased; a world adds it as a component.
     static GameTerrain* create();
