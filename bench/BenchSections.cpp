@@ -12,8 +12,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
+#include "world/MapParser.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
+#include "world/World.h"
 
 namespace pw::bench {
 
@@ -116,18 +118,45 @@ int SectionScope::getSection(int chapter, int level) const
     return chapter == _section.chapter && level == _section.level ? _section.section : 1;
 }
 
-TestAssetsFirst::TestAssetsFirst()
+AssetsFirst::AssetsFirst(const std::string& folder)
 {
     FileUtils& files = FileUtils::getInstance();
     _savedPaths = files.getSearchPaths();
     std::vector<std::string> paths = _savedPaths;
-    paths.insert(paths.begin(), std::string(PW_SOURCE_DIR) + "/tests/assets/");
+    paths.insert(paths.begin(), folder.ends_with('/') ? folder : folder + "/");
     files.setSearchPaths(paths);
 }
 
-TestAssetsFirst::~TestAssetsFirst()
+AssetsFirst::~AssetsFirst()
 {
     FileUtils::getInstance().setSearchPaths(_savedPaths);
+}
+
+TestAssetsFirst::TestAssetsFirst() : AssetsFirst(std::string(PW_SOURCE_DIR) + "/tests/assets/") {}
+
+void loadWorlds(const std::string& blackMap, const std::string& whiteMap)
+{
+    Universe* universe = Universe::getInstance();
+    World* white = World::create(WorldType::White);
+    World* black = World::create(WorldType::Black);
+    universe->setWorld(WorldType::White, white);
+    universe->setWorld(WorldType::Black, black);
+    white->load(whiteMap);
+    black->load(blackMap);
+    if (black->getParser()) black->getParser()->loadUnits();
+    if (white->getParser()) white->getParser()->loadUnits();
+}
+
+void dropWorlds()
+{
+    ReleasePool::getInstance().clear();
+    Universe* universe = Universe::getInstance();
+    for (WorldType type : {WorldType::Black, WorldType::White}) {
+        if (World* world = universe->getWorld(type)) world->unload();
+    }
+    universe->setWorld(WorldType::White, nullptr);
+    universe->setWorld(WorldType::Black, nullptr);
+    ReleasePool::getInstance().clear();
 }
 
 RunningSection::RunningSection()

@@ -164,41 +164,17 @@ void sectionFrame(benchmark::State& state, const pw::bench::Section& section)
     state.counters["visited_nodes"] = static_cast<double>(visited);
 }
 
-// Tears down what one load built, outside the measured part, in the game's
-// order: the frame after a load drains the release pool while the worlds still
-// stand (a trigger the map made but nothing kept would otherwise reach a freed
-// terrain on its way out), and the universe's finalize unloads each world first.
-void dropWorlds()
-{
-    pw::ReleasePool::getInstance().clear();
-    pw::Universe* universe = pw::Universe::getInstance();
-    for (pw::WorldType type : {pw::WorldType::Black, pw::WorldType::White}) {
-        if (pw::World* world = universe->getWorld(type)) world->unload();
-    }
-    universe->setWorld(pw::WorldType::White, nullptr);
-    universe->setWorld(pw::WorldType::Black, nullptr);
-    pw::ReleasePool::getInstance().clear();
-}
-
 void sectionLoad(benchmark::State& state, const pw::bench::Section& section)
 {
     pw::bench::SectionScope scope(section);
     const std::string blackMap = scope.getMapFile(0);
     const std::string whiteMap = scope.getMapFile(1);
     pw::FileUtils& files = pw::FileUtils::getInstance();
-    pw::Universe* universe = pw::Universe::getInstance();
     Clock::duration build{};
     Clock::duration parse{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        pw::World* white = pw::World::create(pw::WorldType::White);
-        pw::World* black = pw::World::create(pw::WorldType::Black);
-        universe->setWorld(pw::WorldType::White, white);
-        universe->setWorld(pw::WorldType::Black, black);
-        white->load(whiteMap);
-        black->load(blackMap);
-        if (black->getParser()) black->getParser()->loadUnits();
-        if (white->getParser()) white->getParser()->loadUnits();
+        pw::bench::loadWorlds(blackMap, whiteMap);
         const Clock::time_point between = Clock::now();
         {
             // Reading the files is part of loading, as it is for the worlds.
@@ -215,7 +191,7 @@ void sectionLoad(benchmark::State& state, const pw::bench::Section& section)
         build += between - start;
         parse += end - between;
         state.PauseTiming();
-        dropWorlds();
+        pw::bench::dropWorlds();
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
