@@ -1,5 +1,6 @@
 #include "BenchSections.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -133,6 +134,18 @@ AssetsFirst::~AssetsFirst()
 }
 
 TestAssetsFirst::TestAssetsFirst() : AssetsFirst(std::string(PW_SOURCE_DIR) + "/tests/assets/") {}
+
+ScratchFolder::ScratchFolder(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
 
 void loadWorlds(const std::string& blackMap, const std::string& whiteMap)
 {

@@ -82,6 +82,16 @@ public:
     TestAssetsFirst();
 };
 
+// A fresh folder under the system's temporary one, removed with this object;
+// `path` (without a trailing slash) is empty when none could be made.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string path;
+};
+
 // Reads and builds a section as a level's load does: both maps into two new
 // worlds of the universe, then the units of both.
 void loadWorlds(const std::string& blackMap, const std::string& whiteMap);

@@ -37,21 +37,6 @@ double microseconds(Clock::duration d)
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-struct Scratch {
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pw-bench-growth-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    std::string path;
-};
 
 struct Turn {
     Clock::duration load{};
@@ -100,7 +85,7 @@ void sectionGrowth(benchmark::State& state)
     constexpr int kAcross = 4;
     constexpr int kUp = 4;
     const pw::bench::Section section{1, 1, 1, "1_1_1"};
-    Scratch scratch;
+    pw::bench::ScratchFolder scratch("pw-bench-growth");
     std::string error;
     if (scratch.path.empty() || !pw::bench::writeTiledSection(section.name, 1, 1, scratch.path + "/small", error) ||
         !pw::bench::writeTiledSection(section.name, kAcross, kUp, scratch.path + "/large", error)) {

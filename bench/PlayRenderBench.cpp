@@ -134,21 +134,12 @@ struct PlaySampler {
     }
 };
 
-// A scratch writable directory for the run's user file, removed with this object.
-struct ScratchData {
-    ScratchData()
+// A scratch writable directory for the run's user file (with a trailing slash).
+struct ScratchData : pw::bench::ScratchFolder {
+    ScratchData() : ScratchFolder("pw-bench-play")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pw-bench-play-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern + "/";
+        if (!path.empty()) path += "/";
     }
-    ~ScratchData()
-    {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
-    std::string path;
 };
 
 // Plays `section` through the game's own launch, as `--level C_L_S` does, and

@@ -37,21 +37,9 @@ struct ChildRun {
     double waitRssMb = 0.0; // the same run's wait4 ru_maxrss, kept to show how far off it is
 };
 
-// A fresh writable directory for the children, removed with this object.
-struct DataDir {
-    DataDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pw-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~DataDir()
-    {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    std::string path;
+// A fresh writable directory for the children.
+struct DataDir : pw::bench::ScratchFolder {
+    DataDir() : ScratchFolder("pw-bench") {}
 };
 
 std::vector<std::string> commandLine(const std::string& binary, const std::vector<std::string>& args)
