@@ -1,0 +1,90 @@
+# The drawings of chapter 3's first four levels, read by level_maps.py, which
+# writes their maps to content/map. Marks as level_maps.py describes them, and
+# this chapter's own below (MARKS); white-world decorations and objects go by
+# white column (counted from the white map's left, W - 1 - x for black column
+# x) and stand on the white ground there. An entry of "white_objects" may carry
+# the object's own properties as a third member, and "props" gives a drawn
+# black object its own, by cell. "rects" are the objects laid over whole cells
+# (stone walls, stone circles, growers, deformers): (world, name, column, row,
+# width, height, properties), the cell counted from the bottom-left.
+#
+# Chapter 3 is the clone's: each section holds a second hero ('C' in a drawing,
+# or in "white_objects" when she stands in the white world), and Y passes
+# control between the two.
+
+# The chapter's own marks, each a kind of object as level_maps.OBJECTS has them.
+MARKS = {
+    # A lever that turns its switch on at the first touch and off at the next.
+    "W": {"name": "common_switch", "picture": "art/trigger/switch.png", "size": (64, 32),
+          "props": [("switchType", "int", "0"), ("switchID", "int", "2")], "place": "ground"},
+    # A one-way door two cells high that lets her through leftwards only.
+    "y": {"name": "one_side_door", "picture": "art/trigger/door.png", "size": (32, 128), "props": [],
+          "place": "ground"},
+    # The clone's tip shown from the start (the lesson of the swap, where no
+    # item brings it).
+    "k": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "3"), ("isShow", "int", "1")], "place": "air"},
+}
+
+# 3-1, the clone. Flipping is open; the clone is locked in this section until
+# the clone item is taken.
+#   1-2 a step behind the start with the first piece on it; 9 the clone item,
+#   which shows the clone's tip; 14-16 a wall from the ground to the top of the
+#   map that no jump clears, and in the white world a chasm three wide down to
+#   a floor of spikes (the white copies of the spikes drawn on the wall's top):
+#   she passes neither. Her clone waits beyond it in the white world (white
+#   column 27, black 20): the swap turns the worlds to her.
+#   Beyond the wall, in white: a bump (the notch on black 23), a pit two deep
+#   (the pillar on black 29), a key (white 13, a check point) and the
+#   destination (white 6). The second piece is on top of the black pillar on
+#   29: the clone drops into its white pit and flips from the pit's floor.
+DRAWING_3_1_1 = [
+    "................................................",  # 23
+    "..............XXX...............................",  # 22: spikes whose white copies floor the chasm
+] + ["..............###..............................."] * 14 + [
+    ".........c....###...............................",  # 7
+    "#.............###............R.................#",  # 6
+    "#P............###............#.................#",  # 5
+    "###..H.p.L..s.###.....t......#.....f......s....#",  # 4
+    "#######################.########################",  # 3
+] + ["#" * 48] * 3
+
+# 3-1-2, the clone holds a plate: the pit on 16-24 is too wide to jump, with
+# spikes at its foot three deep (in white it is a wall three high). A
+# deformer block in the pit's top row on 20 slides a bridge across it while
+# the hold plate on 11 is down, and takes it back when the plate comes up. Both
+# heroes start in the black world, the clone on 6: she walks onto the plate
+# and stays there while the hero, swapped back, crosses. The level's pieces
+# are in its first section.
+DRAWING_3_1_2 = ["." * 48] * 16 + [
+    "........k.......................................",  # 7: the clone's tip
+    "#..............................................#",  # 6
+    "#.......................................bb.....#",  # 5
+    "#..H..C.s..S.....................t......Bb.D...#",  # 4
+    "################.........#######################",  # 3
+    "################.........#######################",  # 2
+    "################XXXXXXXXX#######################",  # 1
+    "################################################",  # 0
+]
+
+# Deformer shapes of this chapter, drawn as level_maps.write_shape wants them.
+SHAPES = {
+    # The bridge folded into the deformer's own cell: one block in the air.
+    "bridge_in": [
+        "#",
+    ],
+    # The bridge out, nine cells long, the deformer's cell in its middle.
+    "bridge_out": [
+        "#########",
+    ],
+}
+
+CHAPTER_3 = [
+    {"name": "3_1_1", "drawing": DRAWING_3_1_1,
+     "white": [(3, "tuft"), (10, "stone"), (21, "flower"), (36, "tuft"), (42, "sprout")],
+     "white_objects": [(27, "C"), (13, "K"), (6, "D")]},
+    {"name": "3_1_2", "drawing": DRAWING_3_1_2,
+     "white": [(5, "tuft"), (14, "stone"), (36, "flower"), (43, "tuft")],
+     "rects": [("black", "deformer", 20, 3, 1, 1, [("states", "string", "bridge_in,bridge_out"),
+                                                   ("switchID", "int", "1")])]},
+]
