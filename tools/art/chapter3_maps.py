@@ -67,6 +67,37 @@ DRAWING_3_1_2 = ["." * 48] * 16 + [
     "################################################",  # 0
 ]
 
+# 3-2, growers and stone walls: a relay between the two heroes across a wall
+# that neither passes. The ground is six blocks deep, so that the white world
+# is a corridor six blocks high along the map's top.
+#   22-24 a wall from the ground to the top of the map; in white a chasm three
+#   wide with spikes at its foot (the white copies of the spikes on its top).
+#   The hero's side, 0-21: the lever on 4 grows the grower over the spike pit
+#   on 30-33, across the wall: its rising blocks take the white wall that the
+#   pit is in the white world away, and the clone, who waits there (white 20),
+#   walks on under the pit's spikes. Her lever (white 11) crumbles the stone
+#   wall on 6-7, after which the hero jumps the spike pit on 8 (it keeps the
+#   white corridor closed at the stone wall), passes a key on 12 and turns the
+#   lever on 14: it crumbles the clone's stone wall (white 8-9, standing in and
+#   over the white pit that the black wall on 39 makes), and the clone jumps
+#   that pit to the destination (white 3), past a key (white 13).
+#   The first piece is in the white world on the hero's side (white 30), by a
+#   flip after the spike pit; the second on the step on 28, by a flip of the
+#   clone to the black world at her start.
+DRAWING_3_2_1 = [
+    "................................................",  # 23
+    "......................XXX.......................",  # 22: spikes whose white copies floor the chasm
+] + ["......................###......................."] * 13 + [
+    "#.....................###..............#.......#",  # 8
+    "#.....................###...R..........#....bb.#",  # 7
+    "#.H.W.....s.K.W..t....###.p.#......f...#....Bb.#",  # 6
+] + [
+    "########.#####################....##############",  # 5
+] * 4 + [
+    "########X#####################XXXX##############",  # 1: the pits' spikes
+    "################################################",  # 0
+]
+
 # Deformer shapes of this chapter, drawn as level_maps.write_shape wants them.
 SHAPES = {
     # The bridge folded into the deformer's own cell: one block in the air.
@@ -87,4 +118,12 @@ CHAPTER_3 = [
      "white": [(5, "tuft"), (14, "stone"), (36, "flower"), (43, "tuft")],
      "rects": [("black", "deformer", 20, 3, 1, 1, [("states", "string", "bridge_in,bridge_out"),
                                                    ("switchID", "int", "1")])]},
+    {"name": "3_2_1", "drawing": DRAWING_3_2_1,
+     "white": [(4, "tuft"), (16, "stone"), (28, "flower"), (34, "sprout"), (42, "tuft")],
+     # The hero's second lever crumbles the clone's stone wall.
+     "props": {(14, 6): [("switchID", "int", "4")]},
+     "white_objects": [(20, "C"), (30, "P"), (13, "K"), (11, "W", [("switchID", "int", "3")]), (3, "D")],
+     "rects": [("black", "stone", 6, 6, 2, 3, [("switchID", "int", "3")]),
+               ("black", "grower", 30, 2, 4, 4, [("switchID", "int", "2")]),
+               ("white", "stone", 8, 15, 2, 6, [("switchID", "int", "4")])]},
 ]
