@@ -98,6 +98,34 @@ DRAWING_3_2_1 = [
     "################################################",  # 0
 ]
 
+# 3-3, one-way doors and a gate: a box holds the first plate, the clone the
+# second. Ground four blocks deep.
+#   5 a box, pushed onto the hold plate on 7, keeps the bridge over the spike
+#   pit on 18-26 out (the deformer in its top row on 22, as in 3-1-2); the
+#   one-way door on 10 lets the heroes through rightwards and never the box.
+#   15 a wall three high, crossed in the white world (a pit one wide there):
+#   flip on 11-14 and back on 16-17. Beyond the bridge a key on 28 and a hold
+#   plate on 30 that opens the gate on 37 while it is held: a deformer whose
+#   wall stands in a notch of the floor (36-38) and lies flat in it when open.
+#   The spike pit on 39 keeps the white corridor closed at the gate. Both
+#   heroes cross; one holds the plate and the other goes through the gate to
+#   the destination on 43.
+#   The first piece is in the white world beyond the bridge (white 12), by a
+#   flip; the second on top of the wall on 15: drop into its white pit and flip
+#   from the pit's floor.
+#   A box pushed back against the edge wall is lost; the spike pit or the
+#   pause menu's restart starts the section again.
+DRAWING_3_3_1 = ["." * 48] * 16 + [
+    "#..............R...............................#",  # 7
+    "#..............#...............................#",  # 6
+    "#..............#.........................bb....#",  # 5
+    "#.HC.O.S..Y.p..#.t..........K.S..f.......BbD...#",  # 4
+    "##################.........#########....########",  # 3: the pit, the gate's notch
+    "##################.........############.########",  # 2
+    "##################XXXXXXXXX############X########",  # 1: the pits' spikes
+    "################################################",  # 0
+]
+
 # Deformer shapes of this chapter, drawn as level_maps.write_shape wants them.
 SHAPES = {
     # The bridge folded into the deformer's own cell: one block in the air.
@@ -107,6 +135,23 @@ SHAPES = {
     # The bridge out, nine cells long, the deformer's cell in its middle.
     "bridge_out": [
         "#########",
+    ],
+    # A gate: a wall standing in a notch of the floor, three blocks above it,
+    # the deformer's cell in the wall's middle...
+    "gate_shut": [
+        "...",
+        ".#.",
+        ".#.",
+        ".#.",
+        ".#.",
+    ],
+    # ... and the same blocks lying in the notch: the way is flat.
+    "gate_open": [
+        "...",
+        "...",
+        "...",
+        "...",
+        "###",
     ],
 }
 
@@ -126,4 +171,12 @@ CHAPTER_3 = [
      "rects": [("black", "stone", 6, 6, 2, 3, [("switchID", "int", "3")]),
                ("black", "grower", 30, 2, 4, 4, [("switchID", "int", "2")]),
                ("white", "stone", 8, 15, 2, 6, [("switchID", "int", "4")])]},
+    {"name": "3_3_1", "drawing": DRAWING_3_3_1,
+     "white": [(3, "tuft"), (19, "stone"), (34, "flower"), (41, "sprout")],
+     "props": {(30, 4): [("switchID", "int", "2")]},
+     "white_objects": [(12, "P")],
+     "rects": [("black", "deformer", 22, 3, 1, 1, [("states", "string", "bridge_in,bridge_out"),
+                                                   ("switchID", "int", "1")]),
+               ("black", "deformer", 37, 5, 1, 1, [("states", "string", "gate_shut,gate_open"),
+                                                   ("switchID", "int", "2")])]},
 ]
