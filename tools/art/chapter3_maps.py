@@ -14,9 +14,13 @@
 
 # The chapter's own marks, each a kind of object as level_maps.OBJECTS has them.
 MARKS = {
-    # A lever that turns its switch on at the first touch and off at the next.
+    # A lever that turns its switch on at the first touch, for good (the
+    # catalogue's own kind: for what opens once, stone walls and growers).
     "W": {"name": "common_switch", "picture": "art/trigger/switch.png", "size": (64, 32),
           "props": [("switchType", "int", "0"), ("switchID", "int", "2")], "place": "ground"},
+    # A lever that turns its switch on at one touch and off at the next.
+    "I": {"name": "common_switch", "picture": "art/trigger/switch.png", "size": (64, 32),
+          "props": [("switchType", "int", "1"), ("switchID", "int", "1")], "place": "ground"},
     # A one-way door two cells high that lets her through leftwards only.
     "y": {"name": "one_side_door", "picture": "art/trigger/door.png", "size": (32, 128), "props": [],
           "place": "ground"},
@@ -49,21 +53,26 @@ DRAWING_3_1_1 = [
     "#######################.########################",  # 3
 ] + ["#" * 48] * 3
 
-# 3-1-2, the clone holds a plate: the pit on 16-24 is too wide to jump, with
-# spikes at its foot three deep (in white it is a wall three high). A
-# deformer block in the pit's top row on 20 slides a bridge across it while
-# the hold plate on 11 is down, and takes it back when the plate comes up. Both
-# heroes start in the black world, the clone on 6: she walks onto the plate
-# and stays there while the hero, swapped back, crosses. The level's pieces
-# are in its first section.
-DRAWING_3_1_2 = ["." * 48] * 16 + [
-    "........k.......................................",  # 7: the clone's tip
-    "#..............................................#",  # 6
-    "#.......................................bb.....#",  # 5
-    "#..H..C.s..S.....................t......Bb.D...#",  # 4
-    "################.........#######################",  # 3
-    "################.........#######################",  # 2
-    "################XXXXXXXXX#######################",  # 1
+# 3-1-2, a stone wall and its lever across the wall that parts the worlds (as
+# in 3-1-1: from the ground to the top of the map on 22-24, a chasm with
+# spikes at its foot in white). The hero's way to the destination on 19 is
+# sealed by the stone wall on 12-13, which stands over the spike pit on 12
+# (the pit keeps the white corridor closed there); the lever that crumbles it
+# is on 41, across the wall, in the black world. Her clone waits in the white
+# world (white 20, black 27): past the white pit of the wall on 34 she flips
+# to the black world and pulls the lever; swapped back, the hero jumps the
+# pit where the wall stood. The level's pieces are in its first section.
+DRAWING_3_1_2 = [
+    "................................................",  # 23
+    "......................XXX.......................",  # 22: spikes whose white copies floor the chasm
+] + ["......................###......................."] * 14 + [
+    "........k.............###.......................",  # 7: the clone's tip
+    "#.....................###.........#............#",  # 6
+    "#...............bb....###.........#............#",  # 5
+    "#..H..p..s......Bb.D..###...t.....#...f..W..p..#",  # 4
+    "############.###################################",  # 3: the spike pit under the stone wall
+    "############.###################################",  # 2
+    "############X###################################",  # 1
     "################################################",  # 0
 ]
 
@@ -98,31 +107,25 @@ DRAWING_3_2_1 = [
     "################################################",  # 0
 ]
 
-# 3-3, one-way doors and a gate: a box holds the first plate, the clone the
-# second. Ground four blocks deep.
-#   5 a box, pushed onto the hold plate on 7, keeps the bridge over the spike
-#   pit on 18-26 out (the deformer in its top row on 22, as in 3-1-2); the
-#   one-way door on 10 lets the heroes through rightwards and never the box.
-#   15 a wall three high, crossed in the white world (a pit one wide there):
-#   flip on 11-14 and back on 16-17. Beyond the bridge a key on 28 and a hold
-#   plate on 30 that opens the gate on 37 while it is held: a deformer whose
-#   wall stands in a notch of the floor (36-38) and lies flat in it when open.
-#   The spike pit on 39 keeps the white corridor closed at the gate. Both
-#   heroes cross; one holds the plate and the other goes through the gate to
-#   the destination on 43.
-#   The first piece is in the white world beyond the bridge (white 12), by a
-#   flip; the second on top of the wall on 15: drop into its white pit and flip
-#   from the pit's floor.
-#   A box pushed back against the edge wall is lost; the spike pit or the
-#   pause menu's restart starts the section again.
-DRAWING_3_3_1 = ["." * 48] * 16 + [
-    "#..............R...............................#",  # 7
-    "#..............#...............................#",  # 6
-    "#..............#.........................bb....#",  # 5
-    "#.HC.O.S..Y.p..#.t..........K.S..f.......BbD...#",  # 4
-    "##################.........#########....########",  # 3: the pit, the gate's notch
-    "##################.........############.########",  # 2
-    "##################XXXXXXXXX############X########",  # 1: the pits' spikes
+# 3-3, deformers that answer one lever: the lever on 3, behind the heroes,
+# toggles both bridges, the one over the spike pit on 12-20 (its deformer on
+# 16, folded at the start) and the one over the pit on 29-37 (on 33, out at
+# the start), so that one is out while the other is folded. A deformer never moves blocks from
+# under a hero's feet: the clone stands on the first bridge while the hero
+# turns the lever again, and both bridges are out. Ground four blocks deep;
+# the pits are white walls that close the white corridor.
+#   The first piece is in the white world between the pits (white 22), by a
+#   flip there; the second on the pillar on 1 behind the start: drop into its
+#   white pit and flip from the pit's floor. A key on 24.
+DRAWING_3_3_1 = ["." * 48] * 15 + [
+    "#...............................................",  # 8
+    "#R.............................................#",  # 7
+    "##.............................................#",  # 6
+    "##......................................bb.....#",  # 5
+    "##.I.H.C.p............s.K.t.............Bb.D.f.#",  # 4
+    "############.........########.........##########",  # 3: the two pits
+    "############.........########.........##########",  # 2
+    "############XXXXXXXXX########XXXXXXXXX##########",  # 1: their spikes
     "################################################",  # 0
 ]
 
@@ -136,23 +139,6 @@ SHAPES = {
     "bridge_out": [
         "#########",
     ],
-    # A gate: a wall standing in a notch of the floor, three blocks above it,
-    # the deformer's cell in the wall's middle...
-    "gate_shut": [
-        "...",
-        ".#.",
-        ".#.",
-        ".#.",
-        ".#.",
-    ],
-    # ... and the same blocks lying in the notch: the way is flat.
-    "gate_open": [
-        "...",
-        "...",
-        "...",
-        "...",
-        "###",
-    ],
 }
 
 CHAPTER_3 = [
@@ -160,9 +146,9 @@ CHAPTER_3 = [
      "white": [(3, "tuft"), (10, "stone"), (21, "flower"), (36, "tuft"), (42, "sprout")],
      "white_objects": [(27, "C"), (13, "K"), (6, "D")]},
     {"name": "3_1_2", "drawing": DRAWING_3_1_2,
-     "white": [(5, "tuft"), (14, "stone"), (36, "flower"), (43, "tuft")],
-     "rects": [("black", "deformer", 20, 3, 1, 1, [("states", "string", "bridge_in,bridge_out"),
-                                                   ("switchID", "int", "1")])]},
+     "white": [(5, "tuft"), (14, "stone"), (31, "flower"), (43, "tuft")],
+     "white_objects": [(20, "C")],
+     "rects": [("black", "stone", 12, 2, 2, 5, [("switchID", "int", "2")])]},
     {"name": "3_2_1", "drawing": DRAWING_3_2_1,
      "white": [(4, "tuft"), (16, "stone"), (28, "flower"), (34, "sprout"), (42, "tuft")],
      # The hero's second lever crumbles the clone's stone wall.
@@ -172,11 +158,10 @@ CHAPTER_3 = [
                ("black", "grower", 30, 2, 4, 4, [("switchID", "int", "2")]),
                ("white", "stone", 8, 15, 2, 6, [("switchID", "int", "4")])]},
     {"name": "3_3_1", "drawing": DRAWING_3_3_1,
-     "white": [(3, "tuft"), (19, "stone"), (34, "flower"), (41, "sprout")],
-     "props": {(30, 4): [("switchID", "int", "2")]},
-     "white_objects": [(12, "P")],
-     "rects": [("black", "deformer", 22, 3, 1, 1, [("states", "string", "bridge_in,bridge_out"),
+     "white": [(3, "tuft"), (20, "stone"), (25, "flower"), (38, "sprout")],
+     "white_objects": [(22, "P")],
+     "rects": [("black", "deformer", 16, 3, 1, 1, [("states", "string", "bridge_in,bridge_out"),
                                                    ("switchID", "int", "1")]),
-               ("black", "deformer", 37, 5, 1, 1, [("states", "string", "gate_shut,gate_open"),
-                                                   ("switchID", "int", "2")])]},
+               ("black", "deformer", 33, 3, 1, 1, [("states", "string", "bridge_out,bridge_in"),
+                                                   ("switchID", "int", "1")])]},
 ]
