@@ -129,6 +129,40 @@ DRAWING_3_3_1 = ["." * 48] * 15 + [
     "################################################",  # 0
 ]
 
+# 3-4, crushing stones, blocks on a timetable and a one-way platform, in a
+# relay across the wall that parts the worlds (22 wide of black map on each
+# side; the wall on 26-28, a chasm with spikes at its foot in white). Ground
+# four blocks deep.
+#   The hero's side: 6-12 a trench three deep whose floor is a single block
+#   (no flip there, and in white it is a wall that closes the corridor); over
+#   8-10 a roof, and under it three stone pillars that drop and rise together
+#   every two seconds. Out of the trench there is only a one-way door laid
+#   over 11-12 as a platform: she jumps up through it, stands on it and jumps
+#   on to 13, a step lower than the ground. The lever on 16 crumbles the
+#   clone's stone wall (white 20-21, in and over the white pit of the black
+#   wall on 34); a key on 15.
+#   The clone's side, in white from white 24: past that pit, the white pit of
+#   the wall on 38-40, spiked, is bridged by blocks that come and go every two
+#   seconds; a key (white 12) and her lever (white 10), which crumbles the
+#   hero's stone wall on 18-19. The hero jumps the spike pit on 20 (it keeps
+#   the white corridor closed at the stone wall) to the destination on 23.
+#   The first piece is in the white world past the trench (white 39); the
+#   second on top of the wall on 34, reached through its white pit once the
+#   clone's stone wall is gone.
+DRAWING_3_4_1 = [
+    "........................................................",  # 23
+    "..........................XXX...........................",  # 22: spikes whose white copies floor the chasm
+] + ["..........................###..........................."] * 14 + [
+    "..........................###.....R.....................",  # 7
+    "#.........................###.....#...###..............#",  # 6
+    "#.........................###.....#...###.........bb...#",  # 5
+    "#.H.p...###....KW.....sD..###.t...#...###...f.....Bb.p.#",  # 4: the trench's roof on 8-10
+    "######..###...######.###################################",  # 3: the trench, the spike pit
+    "######.......#######.###################################",  # 2
+    "######.......#######X###################################",  # 1
+    "########################################################",  # 0
+]
+
 # Deformer shapes of this chapter, drawn as level_maps.write_shape wants them.
 SHAPES = {
     # The bridge folded into the deformer's own cell: one block in the air.
@@ -164,4 +198,16 @@ CHAPTER_3 = [
                                                    ("switchID", "int", "1")]),
                ("black", "deformer", 33, 3, 1, 1, [("states", "string", "bridge_out,bridge_in"),
                                                    ("switchID", "int", "1")])]},
+    {"name": "3_4_1", "drawing": DRAWING_3_4_1,
+     "white": [(6, "tuft"), (22, "stone"), (37, "flower"), (51, "sprout")],
+     "props": {(16, 4): [("switchID", "int", "3")]},
+     "white_objects": [(24, "C"), (39, "P"), (12, "K"), (10, "W", [("switchID", "int", "4")]),
+                       (15, "X"), (16, "X"), (17, "X")],
+     "rects": [("black", "stonehenge", 8, 1, 3, 2, [("code", "string", "d"), ("cycleDuration", "float", "2")]),
+               ("black", "stone", 18, 4, 2, 3, [("switchID", "int", "4")]),
+               ("white", "stone", 20, 17, 2, 6, [("switchID", "int", "3")]),
+               ("white", "schedule_block", 15, 19, 3, 1, [])],
+     # The way out of the trench: a one-way door laid down and turned over, a
+     # platform jumped up through from below (points from the bottom-left).
+     "point_rects": [("black", "one_side_door", 704, 96, 128, 32, [("flipped", "int", "1")])]},
 ]

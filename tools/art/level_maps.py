@@ -667,14 +667,20 @@ def rect_text(object_id, name, x, y, w, h, props, map_height):
     return rect_object(object_id, name, x * TILE, map_height - (y + h) * TILE, w * TILE, h * TILE, props)
 
 
-def with_rects(text, rects, map_height):
+def point_rect_text(object_id, name, x, y, w, h, props, map_height):
+    # A rectangle placed in points, from the map's bottom-left, for objects
+    # that do not fill whole cells (a one-way door laid as a platform).
+    return rect_object(object_id, name, x, map_height - (y + h), w, h, props)
+
+
+def with_rects(text, rects, map_height, make=rect_text):
     # The map's text with the rectangles added to its trigger group, numbered
     # on from its next object id.
     head = 'nextobjectid="'
     start = text.index(head) + len(head)
     end = text.index('"', start)
     next_id = int(text[start:end])
-    objects = "".join(rect_text(next_id + k, *r, map_height) for k, r in enumerate(rects))
+    objects = "".join(make(next_id + k, *r, map_height) for k, r in enumerate(rects))
     text = text[:start] + str(next_id + len(rects)) + text[end:]
     empty = ' <objectgroup id="4" name="trigger"/>\n'
     if empty in text:
@@ -787,11 +793,18 @@ def build_section(section, root):
     # growers, deformers...): (world, name, x, y, width, height, properties).
     for r in section.get("rects", []):
         check_rect(section, *r[1:6])
+    # "point_rects" are the same in points from the map's bottom-left.
     texts = {"black": black_text, "white": white_text}
     for world in texts:
         rects = [r[1:] for r in section.get("rects", []) if r[0] == world]
         if rects:
             texts[world] = with_rects(texts[world], rects, map_height)
+        points = [r[1:] for r in section.get("point_rects", []) if r[0] == world]
+        for r in points:
+            if r[1] < 0 or r[2] < 0 or r[1] + r[3] > width * TILE or r[2] + r[4] > map_height:
+                raise DrawingError("%s: %s at (%d, %d) size %dx%d points leaves the map" % ((name,) + tuple(r[:5])))
+        if points:
+            texts[world] = with_rects(texts[world], points, map_height, point_rect_text)
     folder = section_folder(section, root)
     os.makedirs(folder, exist_ok=True)
     writes = []
