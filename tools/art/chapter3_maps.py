@@ -12,6 +12,9 @@
 # or in "white_objects" when she stands in the white world), and Y passes
 # control between the two.
 
+# The chapter's backdrop, a picture for each world (tools/art/backdrop_art.py).
+BACKDROP = "art/bg/chapter_3_%s.png"
+
 # The chapter's own marks, each a kind of object as level_maps.OBJECTS has them.
 MARKS = {
     # A lever that turns its switch on at the first touch, for good (the

@@ -428,6 +428,18 @@ def add_marks(marks, where):
         OBJECT_ORDER += ch
 
 
+# A chapter's own backdrop, by chapter: the picture of each world
+# (backdrop_art.py draws them), which every section of the chapter shows
+# through its layouts res/C_L_S_WORLD.csb, written with the maps.
+BACKDROPS = {3: chapter3_maps.BACKDROP}
+
+
+def backdrop_layout(picture):
+    return ('{\n  "version": 1,\n  "comment": "the chapter\'s backdrop, written by tools/art/level_maps.py",\n'
+            '  "root": {"type": "Node", "name": "csb", "children": [\n'
+            '    {"type": "Sprite", "name": "bg", "picture": "%s"}\n  ]}\n}\n' % picture)
+
+
 add_marks(chapter3_maps.MARKS, "chapter3_maps.py")
 if chapter3_late_maps is not None:
     add_marks(getattr(chapter3_late_maps, "MARKS", {}), "chapter3_late_maps.py")
@@ -817,6 +829,11 @@ def build_section(section, root):
             f.write(text)
         write_stamp(path, text, root)
         print("wrote", os.path.normpath(path))
+    chapter = int(name.split("_")[0])
+    if not section.get("test") and chapter in BACKDROPS:
+        for world in ("black", "white"):
+            write_guarded(os.path.join(root, "content", "res", "%s_%s.csb" % (name, world)),
+                          backdrop_layout(BACKDROPS[chapter] % world), root)
     return [ts[2] for ts in object_tilesets + white_tilesets]
 
 
