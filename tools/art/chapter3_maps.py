@@ -187,7 +187,7 @@ CHAPTER_3 = [
      "white_objects": [(20, "C")],
      "rects": [("black", "stone", 12, 2, 2, 5, [("switchID", "int", "2")])]},
     {"name": "3_2_1", "drawing": DRAWING_3_2_1,
-     "white": [(4, "tuft"), (16, "stone"), (28, "flower"), (34, "sprout"), (42, "tuft")],
+     "white": [(4, "tuft"), (19, "stone"), (28, "flower"), (34, "sprout"), (42, "tuft")],
      # The hero's second lever crumbles the clone's stone wall.
      "props": {(14, 6): [("switchID", "int", "4")]},
      "white_objects": [(20, "C"), (30, "P"), (13, "K"), (11, "W", [("switchID", "int", "3")]), (3, "D")],
