@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "persistence/UserDataManager.h"
+#include "ui/GameVedioPlayer.h"
 
 namespace pw {
 
@@ -332,6 +333,7 @@ void AppController::enterBackground()
 {
     _services->sdkOnBackground();
     AudioManager::getInstance().setEnable(false);
+    GameVedioPlayer::enterBackground();
     // A phone may end a background app without telling it: save now, quietly.
     UserDataManager::getInstance().saveSilently();
     Director::getInstance()->getScheduler()->pauseTarget(this);
@@ -341,6 +343,7 @@ void AppController::enterForeground()
 {
     _services->sdkOnForeground();
     AudioManager::getInstance().setEnable(true);
+    GameVedioPlayer::enterForeground();
     Director::getInstance()->getScheduler()->resumeTarget(this);
 }
 

@@ -16,6 +16,7 @@
 #include "framework/MessageId.h"
 #include "input/ControllerEventData.h"
 #include "input/ControllerManager.h"
+#include "persistence/UserDataManager.h"
 #include "ui/ModalManager.h"
 
 namespace pw {
@@ -154,11 +155,17 @@ void MainScene::showAnimation(const std::string& movement)
 {
     _skippable = true;
     if (!_armature) return;
+    // She wears the player's skin, once the player's file has been read.
+    std::string played = movement;
+    if (AppController::getInstance()->getIsLoaded()) played += UserDataManager::getInstance().getCurrentSkinName();
+    if (played == movement || !_armature->getAnimation()->play(played, -1, 0)) {
+        played = movement;
+        _armature->getAnimation()->play(movement, -1, 0);
+    }
     _armature->getAnimation()->setMovementEventCallFunc(
-        [this, movement](Armature*, MovementEventType type, const std::string& id) {
-            if (type == MovementEventType::COMPLETE && id == movement) skip();
+        [this, played](Armature*, MovementEventType type, const std::string& id) {
+            if (type == MovementEventType::COMPLETE && id == played) skip();
         });
-    _armature->getAnimation()->play(movement, -1, 0);
 }
 
 void MainScene::skip()

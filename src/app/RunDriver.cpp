@@ -60,6 +60,7 @@ void RunDriver::start()
 void RunDriver::attachToLevel()
 {
     _attached = true;
+    _clockStart = Director::getInstance()->getTotalFrames() - Universe::getInstance()->getLevelFrame();
     _level = ChapterLevelManager::getInstance().getCurrentSectionName();
     UserDataManager& user = UserDataManager::getInstance();
     _jumpsAtStart = user.getCurrentJumpTimes();
@@ -90,6 +91,12 @@ bool RunDriver::checkReplayMaps(const std::string& mapsHash)
     logError(_error);
     Director::getInstance()->end();
     return false;
+}
+
+std::uint64_t RunDriver::clockFrame() const
+{
+    if (!_attached) return 0;
+    return Director::getInstance()->getTotalFrames() - _clockStart;
 }
 
 ControllerManager* RunDriver::findControllerManager() const
@@ -125,20 +132,25 @@ void RunDriver::update()
         attachToLevel();
         if (_stale) return;
     }
-    const auto frame = static_cast<int>(universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames);
+    // One clock over every attempt at the section: a restart or a recovery
+    // after a death does not start the keys again.
+    const auto frame = static_cast<int>(clockFrame());
     _levelFrames = static_cast<std::uint64_t>(frame);
     if (_source && !_options.replayFromStart) _source->step(frame);
     // Keys arriving before the next frame belong to it.
     if (_recorder) _recorder->setFrame(frame + 1);
 
-    if (_outcome == "running") {
-        if (Unit* hero = Universe::getInstance()->getCurrentHero()) {
+    // Only this section's attempts count; a finished run stays finished.
+    const bool sameSection = ChapterLevelManager::getInstance().getCurrentSectionName() == _level;
+    if (_outcome != "complete" && sameSection && universe->getIsLoaded()) {
+        if (Unit* hero = universe->getCurrentHero()) {
             const int state = hero->getCharacterState();
             if (state == kDeadState) _outcome = "dead";
             if (state == kWinState || state == kEndingState) _outcome = "complete";
         }
     }
-    const bool levelEnded = _outcome != "running";
+    // With a frame limit the run goes on past a death, through its dialogs.
+    const bool levelEnded = _outcome == "complete" || (_outcome == "dead" && _options.frameLimit == 0);
     const int replayClock = _options.replayFromStart ? runFrame : frame;
     const bool replayDone = hasReplay() && _options.frameLimit == 0 &&
                             replayClock >= _replay.getLastFrame() + kFramesAfterReplay;
@@ -157,8 +169,8 @@ Json::Value RunDriver::buildResult() const
     Json::Value result(Json::objectValue);
     result["level"] = _level.empty() ? ChapterLevelManager::getInstance().getCurrentSectionName() : _level;
     result["outcome"] = _outcome;
-    // Level frames run: the frames counted so far, the current one included.
-    const std::uint64_t frames = universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames + 1;
+    // Frames of the section run, over every attempt at it.
+    const std::uint64_t frames = _attached ? clockFrame() : _levelFrames + 1;
     result["frames"] = Json::UInt64(frames);
     result["flips"] = universe->getFlipCount();
     result["deaths"] = user.getCurrentDeadTimes() - _deathsAtStart;

@@ -1,7 +1,10 @@
 // A run of the game driven from the command line: recorded keys fed into the
 // controller manager frame by frame, the keys of the run recorded, the run
 // ended when the level ends (or some frames after the replay's last key), and
-// a summary of the run written at exit.
+// a summary of the run written at exit. With a frame limit a death does not
+// end the run: it goes on through the dialogs that follow, and a recovery or a
+// restart of the section is still the run of that section. Its frames are
+// counted from the section's first frame on, across such attempts.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +62,8 @@ public:
     // stopped at its first frame, and getError() says which section.
     bool isStale() const { return _stale; }
 
-    // "complete", "dead" or "running" as the run stands now.
+    // "complete", "dead" or "running" as the run stands now: a section that
+    // died and was then finished by a later attempt is "complete".
     std::string getOutcome() const;
     Json::Value buildResult() const;
 
@@ -69,6 +73,8 @@ private:
     // False (and the run ends) when the replay's maps hash is not the section's.
     bool checkReplayMaps(const std::string& mapsHash);
     ControllerManager* findControllerManager() const;
+    // Frames since the driven section's first frame (0 before it started).
+    std::uint64_t clockFrame() const;
 
     Options _options;
     ReplayFile _replay;
@@ -80,6 +86,8 @@ private:
     std::string _level;
     std::string _outcome = "running";
     std::uint64_t _levelFrames = 0;
+    // The director's frame at which the driven section's frame 0 was.
+    std::uint64_t _clockStart = 0;
     // Updates since the run started, for a replay that counts from there.
     int _runFrames = 0;
     int _jumpsAtStart = 0;

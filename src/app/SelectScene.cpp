@@ -34,7 +34,9 @@
 #include "input/ControllerEventData.h"
 #include "input/ControllerManager.h"
 #include "persistence/UserDataManager.h"
-#include "ui/MessageDialogTwo.h"
+#include "platform/SdkManager.h"
+#include "ui/PiecesProgress.h"
+#include "ui/UIManager.h"
 
 namespace pw {
 
@@ -42,8 +44,6 @@ namespace {
 
 constexpr const char* kLayoutFile = "ui/select_scene.csb";
 constexpr const char* kPlaceholder = "art/0.png";
-constexpr const char* kExitDialogName = "exit dialog";
-constexpr int kExitDialogZ = 1000;
 const Color3B kLocked{110, 110, 118};
 const Color3B kUnlocked{255, 255, 255};
 
@@ -69,12 +69,11 @@ void highlightDot(Node* dot, bool current, int distance)
     dot->setOpacity(static_cast<std::uint8_t>(current ? 255 : std::max(70, fade)));
 }
 
-// The screens of the UI manager are not part of the game yet: their buttons say so.
-void openAchievements() { logInfo("select: the achievements screen is not available yet"); }
-void openSkinShop() { logInfo("select: the skin shop is not available yet"); }
-void openPlatformAchievements() { logInfo("select: platform achievements are not available"); }
-void openLeaderboard() { logInfo("select: the leaderboard is not available yet"); }
-void openMoreApps() { logInfo("select: the other apps page is not available"); }
+void openAchievements() { UIManager::getInstance().showAchievement(0); }
+void openSkinShop() { UIManager::getInstance().showSkinShop(); }
+void openPlatformAchievements() { platform::SdkManager::getInstance().ShowAchievements(); }
+void openLeaderboard() { UIManager::getInstance().showLeaderBoard(); }
+void openMoreApps() { platform::SdkManager::getInstance().showMoreApp(); }
 
 ControllerManager* controllerManager()
 {
@@ -126,8 +125,11 @@ bool SelectScene::initScene()
     initCsbNode();
     initRollButtons();
     initRollingTouch();
-    // The pieces display of the level screens is not built yet; the name is kept for the layout.
-    addChild(Node::create(), 1, "coin_piece");
+    // The coins stay in sight here, for the shop; outside a level the display has no pieces.
+    Node* coins = PiecesProgress::create();
+    if (coins) coins->setOpacity(255);
+    else coins = Node::create();
+    addChild(coins, 1, "coin_piece");
     scheduleUpdate();
 
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
@@ -405,7 +407,13 @@ void SelectScene::onLevelButtonClicked(Node* button)
                    " are missing");
         return;
     }
-    AppController::getInstance()->enterGame(GameMode::Normal, true);
+    // A level left unfinished (or any section past the first) offers to go on
+    // from where it was.
+    UIManager::getInstance().checkEnergy([] {
+        UIManager& ui = UIManager::getInstance();
+        if (ui.canShowRecover()) ui.showRecover();
+        else AppController::getInstance()->enterGame(GameMode::Normal, true);
+    });
 }
 
 void SelectScene::enterCurrentLevel()
@@ -415,15 +423,8 @@ void SelectScene::enterCurrentLevel()
 
 void SelectScene::askToExit()
 {
-    if (getChildByName(kExitDialogName)) return;
-    MessageDialogTwo* dialog = MessageDialogTwo::create();
-    if (!dialog) return;
-    dialog->loadStrings("exit");
-    dialog->setOnEnterButton([] {
-        AppController::getInstance()->exit();
-        return true;
-    });
-    addChild(dialog, kExitDialogZ, kExitDialogName);
+    // The platform's own exit dialog, else the game's confirmation.
+    platform::SdkManager::getInstance().showExitDialog();
 }
 
 // ---- states --------------------------------------------------------------------------------
@@ -669,6 +670,9 @@ void SelectScene::runEnterFlow()
     UserDataManager& user = UserDataManager::getInstance();
     ChapterLevelManager& levels = ChapterLevelManager::getInstance();
     if (_promotionCounter < 1) {
+        platform::SdkManager::getInstance().showMessageEnterSelect();
+        // Only noted: the daily promotion of the maker's other apps would open a
+        // browser unasked where the platform shows no page of its own.
         if (user.checkTodayMoreApp()) logInfo("show more app today");
         else logInfo("show more app today already");
     }
@@ -680,13 +684,14 @@ void SelectScene::runEnterFlow()
     } else if (user.isPickAllPiecesInChapter(chapter)) {
         // Once per chapter: the flag keeps the next entry from moving the check point again.
         user.setGuideToNext(latestChapter, false);
-        logInfo("select: chapter_" + std::to_string(chapter) + " completed");
+        platform::SdkManager::getInstance().Achieve("chapter_" + std::to_string(chapter));
         if (levels.canUnlockChapter(chapter)) {
             user.setCheckPointNext();
-            logInfo("select: the next-chapter screen is not available yet");
+            UIManager::getInstance().showAchievementNext();
         }
     } else {
-        openAchievements();
+        // The chapter is done but pieces are missing: its page says which.
+        UIManager::getInstance().showAchievement(chapter);
     }
 
     setLockByCheckPoint(levels.getLatestChapterLevelIndex());
@@ -705,6 +710,7 @@ void SelectScene::runEnterFlow()
         });
     }
     showCover();
+    UIManager::getInstance().checkAndShowGuideToRate();
     AppController::getInstance()->playSelectBGM();
     logInfo("enter select finish " + std::to_string(_promotionCounter));
 }

@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceLocale.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<PlatformBackend> backend =
         options.headless ? createHeadlessBackend() : createSdlBackend();
+    if (options.headless) platform::UrlOpener::set(std::make_unique<platform::RefusingUrlOpener>());
     // Silent headless or without a sound card; the game sounds the same either way.
     AudioEngine::getInstance().startDefault(options.headless);
     app::LaunchOptions launch;

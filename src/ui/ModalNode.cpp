@@ -46,6 +46,15 @@ void ModalNode::setAllCallbacks(const Handler& handler)
     _onControlEvent = handler;
 }
 
+void ModalNode::setAllCallbacksOnKeyDown(const Handler& handler)
+{
+    setAllCallbacks(handler);
+    if (!handler) return;
+    setOnControlEventWithControlData([handler](ControllerEventData* data) {
+        return data && data->getType() == ControllerEventType::Pressed ? handler() : false;
+    });
+}
+
 void ModalNode::setOnTouchEventWithTouch(TouchHandler handler)
 {
     if (!handler) {

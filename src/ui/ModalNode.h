@@ -62,6 +62,9 @@ public:
 
     // The same handler for all five; an empty one makes the node ignore everything.
     void setAllCallbacks(const Handler& handler);
+    // The same, but the pad reaches it only with a key going down, so that the
+    // release of the key that opened the node does not also answer it.
+    void setAllCallbacksOnKeyDown(const Handler& handler);
     void setOnTouchEventWithTouch(TouchHandler handler);
     void setOnControlEventWithControlData(ControlHandler handler);
     Touch* getCurrentTouch() const { return _currentTouch; }

@@ -22,6 +22,7 @@
 #include "input/ButtonController.h"
 #include "input/ControllerEventData.h"
 #include "persistence/UserDataManager.h"
+#include "ui/MessageDialogOne.h"
 #include "ui/MessageDialogTwo.h"
 
 using namespace pw;
@@ -230,14 +231,16 @@ TEST_F(SelectSceneTest, BackAsksBeforeLeavingOnce)
     keys->dispatchKeyboard(KeyCode::KEY_BACK, true);
     keys->dispatchKeyboard(KeyCode::KEY_BACK, false);
     step();
-    auto* dialog = dynamic_cast<MessageDialogTwo*>(scene->getChildByName("exit dialog"));
-    ASSERT_NE(dialog, nullptr);
+    auto dialogsOn = [scene] {
+        int count = 0;
+        for (Node* child : scene->getChildren()) count += dynamic_cast<MessageDialogOne*>(child) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(dialogsOn(), 1);
     keys->dispatchKeyboard(KeyCode::KEY_BACK, true);
     keys->dispatchKeyboard(KeyCode::KEY_BACK, false); // the dialog's own back: it closes
     step(2);
-    int dialogs = 0;
-    for (Node* child : scene->getChildren()) dialogs += dynamic_cast<MessageDialogTwo*>(child) ? 1 : 0;
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogsOn(), 0);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
     EXPECT_FALSE(Director::getInstance()->isEndRequested());
 
