@@ -626,7 +626,7 @@ void SelectScene::onVisibleSizeChanged()
         if (height > 0.0f) bg->setScale(visible.height / height);
         bg->setPosition(Vec2{0.0f, 0.0f});
     }
-    if (Node* pieces = getChildByName("coin_piece")) pieces->setPosition(Vec2{visible.width * 0.5f, visible.height});
+    if (Node* pieces = getChildByName("coin_piece")) pieces->setPosition(Vec2{0.0f, visible.height});
     if (Node* rt = _csb->getChildByName("rt")) rt->setPosition(Vec2{visible.width, visible.height});
     if (Node* chapterLevel = _csb->getChildByName("chapterlevel")) {
         chapterLevel->setPosition(Vec2{visible.width * 0.5f, visible.height - 42.0f});

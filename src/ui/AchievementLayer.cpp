@@ -124,7 +124,10 @@ void AchievementLayer::initMain()
 {
     _mainPans = true;
     Node* main = get("main");
-    if (Node* num = childOf(main, "num")) num->setLocalZOrder(1);
+    if (Node* num = childOf(main, "num")) {
+        num->setLocalZOrder(1);
+        UIManager::setTextStringFast(num, LocalizationManager::getInstance().getString("achievement_page_title"));
+    }
     const LocalizationManager& strings = LocalizationManager::getInstance();
     const int latest = ChapterLevelManager::getInstance().getLatestChapter();
     for (int chapter = 1; chapter <= _chapterCount; ++chapter) {

@@ -127,11 +127,15 @@ bool LeaderBoard::loadCsbFrame(const std::string& file, const std::string& close
         _rowTemplate = RefPtr<Node>(cloneNode(_listView->getItem(0)));
     }
     const LocalizationManager& strings = LocalizationManager::getInstance();
+    UIManager::setTextStringFast(get("title"), strings.getString("leaderboard_title"));
+    UIManager::setTextStringFast(_tipText, strings.getString("leaderboard_tip"));
+    static constexpr const char* kTabKeys[] = {"leaderboard_friends", "leaderboard_country", "leaderboard_world"};
     for (Board board : {Friends, Country, World}) {
         Node* tab = tabOf(board);
         if (!tab) continue;
+        // The services may name their boards otherwise (the desktop's are the player's records).
         const std::string title = services().getBoardTitleKey(board);
-        if (!title.empty()) UIManager::setNodeStringFast(tab, strings.getString(title));
+        UIManager::setNodeStringFast(tab, strings.getString(title.empty() ? kTabKeys[board] : title));
         if (ButtonController* button = ButtonController::create(tab, true)) {
             button->setReleasedCallback([this, board](Node*) {
                 switch (board) {

@@ -64,14 +64,19 @@ bool SkinShop::init()
     const bool haveFigure = armatures.getArmatureData(kArmature) != nullptr;
     if (!haveFigure) logWarning(std::string("skin shop: no armature \"") + kArmature + "\"; the figures are left out");
 
+    const LocalizationManager& strings = LocalizationManager::getInstance();
+    UIManager::setTextStringFast(get("title"), strings.getString("shop_title"));
+    if (Node* coins = get("coins")) UIManager::getInstance().setAsCoinsView(coins->getChildByName("count"));
     const int selected = UserDataManager::getInstance().getSkinIndex();
     for (int i = 0; i < kSkinCount; ++i) {
         Node* item = getItem(i);
         if (!item) continue;
+        UIManager::setTextStringFast(item->getChildByName("name"), strings.getString("skin_" + std::to_string(i)));
         UIManager::setTextStringFast(item->getChildByName("6"),
                                      std::to_string(DataManager::getInstance()->getCoinPrice(priceKey(i))));
         if (haveFigure) {
             if (Armature* figure = Armature::create(kArmature)) {
+                figure->setScale(kFigureScale);
                 const Size size = item->getContentSize();
                 figure->setPosition(Vec2{size.width * 0.5f, -0.2f * size.height + size.height * 0.5f});
                 item->addChild(figure, 1, std::string(kFigureName));
@@ -145,6 +150,8 @@ void SkinShop::refresh(int skin, bool selected)
     if (Node* worn = item->getChildByName("4")) worn->setVisible(selected);
     if (Node* buy = item->getChildByName("3")) {
         if (ButtonController* button = ButtonController::getButtonControllerAtNode(buy)) button->setEnable(!selected);
+        // The worn skin's button is greyed: there is nothing to press.
+        buy->setColor(selected ? Color3B{150, 150, 156} : Color3B{255, 255, 255});
     }
     std::string state = "none";
     if (user.hasSkin(skin)) {

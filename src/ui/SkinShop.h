@@ -16,6 +16,7 @@ public:
     static constexpr int kSkinCount = 4;
     static constexpr const char* kFigureName = "skin";
     static constexpr const char* kArmature = "hero";
+    static constexpr float kFigureScale = 1.8f;
 
     static SkinShop* create();
 
