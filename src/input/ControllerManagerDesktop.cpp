@@ -56,7 +56,7 @@ ControllerManagerDesktop::~ControllerManagerDesktop()
 bool ControllerManagerDesktop::init()
 {
     if (!_dispatcher) _dispatcher = Director::getInstance()->getEventDispatcher();
-    if (_bindingsPath.empty()) _bindingsPath = FileUtils::getInstance().getWritablePath() + InputBindings::kFileName;
+    if (_bindingsPath.empty()) _bindingsPath = FileUtils::getInstance().getConfigPath() + InputBindings::kFileName;
     _bindings.loadFromFile(_bindingsPath);
 
     // The listeners live as long as the manager and are removed in its destructor,

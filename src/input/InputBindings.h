@@ -1,6 +1,6 @@
 // Which keyboard keys and game-controller buttons press which controller key on
 // a desktop, with the defaults and the player's overrides from "input.json" in
-// the writable directory (format in docs/controls.md).
+// the settings directory (format in docs/controls.md).
 #pragma once
 
 #include <string>

@@ -13,6 +13,7 @@
 namespace pw {
 
 class CompBase;
+class ITerrainBlend;
 
 class Trigger : public Unit {
 public:
@@ -39,6 +40,9 @@ public:
     // The named component through TriggerComponentSeams, attached; null and
     // nothing attached while it does not exist yet.
     CompBase* addSeamComponent(const std::string& name, const GameDataPtr& data, int arg = 0);
+    // The component that writes this trigger into the terrain (a terrain box),
+    // or null.
+    ITerrainBlend* getTerrainBlend() const { return _terrainBlend; }
 
     // ---- the recipes ----
     bool loadTerrainBoxWithData(const GameDataPtr& data);
@@ -79,6 +83,8 @@ private:
     void spawnElasticEdges(const GameDataPtr& data);
 
     std::string _triggerName;
+    // Owned by the component container, like every component.
+    ITerrainBlend* _terrainBlend = nullptr;
 };
 
 } // namespace pw
