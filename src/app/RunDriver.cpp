@@ -54,6 +54,11 @@ bool RunDriver::prepare()
 
 void RunDriver::start()
 {
+    const bool keys = hasReplay() || !_options.recordFile.empty();
+    if (_options.reducedMotion || keys) {
+        const bool reduced = _options.reducedMotion || (hasReplay() && _replay.getReducedMotion());
+        Universe::getInstance()->setFlipStyleOverride(reduced ? Universe::FlipStyle::Fade : Universe::FlipStyle::Turn);
+    }
     Director::getInstance()->getScheduler()->scheduleUpdate(this, kDriverPriority, false, [this](float) { update(); });
 }
 
@@ -76,7 +81,10 @@ void RunDriver::attachToLevel()
     ControllerManager* manager = findControllerManager();
     if (!manager) return;
     if (hasReplay() && !_options.replayFromStart) _source = std::make_unique<ReplaySource>(manager, _replay);
-    if (!_options.recordFile.empty()) _recorder = std::make_unique<ReplayRecorder>(manager, _level, mapsHash);
+    if (!_options.recordFile.empty()) {
+        _recorder = std::make_unique<ReplayRecorder>(manager, _level, mapsHash);
+        _recorder->setReducedMotion(Universe::getInstance()->getFlipStyle() == Universe::FlipStyle::Fade);
+    }
 }
 
 bool RunDriver::checkReplayMaps(const std::string& mapsHash)
@@ -112,6 +120,10 @@ void RunDriver::update()
     // From the title the keys go in from the first frame on, through every
     // screen; the level they lead to is watched like one entered directly.
     const int runFrame = _runFrames++;
+    if (_decideNext) {
+        _decideNext = false;
+        _decided = buildLiveResult();
+    }
     if (_options.replayFromStart && hasReplay() && !_source) {
         if (ControllerManager* manager = findControllerManager()) {
             _source = std::make_unique<ReplaySource>(manager, _replay);
@@ -140,21 +152,32 @@ void RunDriver::update()
     // Keys arriving before the next frame belong to it.
     if (_recorder) _recorder->setFrame(frame + 1);
 
-    // Only this section's attempts count; a finished run stays finished.
+    // Only this section's attempts count; a finished run stays finished. A
+    // death decides the result until a later attempt (a recovery, a restart)
+    // dies again or finishes the section.
     const bool sameSection = ChapterLevelManager::getInstance().getCurrentSectionName() == _level;
     if (_outcome != "complete" && sameSection && universe->getIsLoaded()) {
-        if (Unit* hero = universe->getCurrentHero()) {
-            const int state = hero->getCharacterState();
-            if (state == kDeadState) _outcome = "dead";
-            if (state == kWinState || state == kEndingState) _outcome = "complete";
+        Unit* hero = universe->getCurrentHero();
+        const int state = hero ? hero->getCharacterState() : -1;
+        const bool ended = state == kDeadState || state == kWinState || state == kEndingState;
+        if (ended && !_heroEnded) {
+            _outcome = state == kDeadState ? "dead" : "complete";
+            // Taken at the next frame's start, where a run that ends with its
+            // level would have taken it at exit.
+            _decideNext = true;
         }
+        _heroEnded = ended;
     }
     // With a frame limit the run goes on past a death, through its dialogs.
     const bool levelEnded = _outcome == "complete" || (_outcome == "dead" && _options.frameLimit == 0);
     const int replayClock = _options.replayFromStart ? runFrame : frame;
     const bool replayDone = hasReplay() && _options.frameLimit == 0 &&
                             replayClock >= _replay.getLastFrame() + kFramesAfterReplay;
-    if ((levelEnded && (_options.endWithLevel || hasReplay())) || replayDone) Director::getInstance()->end();
+    // With a frame limit a replay runs on past the level's end (the level's
+    // own ending, the next section or the selection screen, the saved
+    // progress) until the limit; without one it ends with the level.
+    const bool endsWithLevel = _options.endWithLevel || (hasReplay() && _options.frameLimit == 0);
+    if ((levelEnded && endsWithLevel) || replayDone) Director::getInstance()->end();
 }
 
 std::string RunDriver::getOutcome() const
@@ -163,6 +186,11 @@ std::string RunDriver::getOutcome() const
 }
 
 Json::Value RunDriver::buildResult() const
+{
+    return _decided.isNull() ? buildLiveResult() : _decided;
+}
+
+Json::Value RunDriver::buildLiveResult() const
 {
     Universe* universe = Universe::getInstance();
     const UserDataManager& user = UserDataManager::getInstance();

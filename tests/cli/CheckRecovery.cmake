@@ -5,7 +5,7 @@
 # restart could (the death's frame plus the whole level again); the attempt
 # that finished began at the check point, so it is much shorter than the level.
 # Cut off while the offer is still on screen, the run goes on through it to its
-# last frame and says "dead"; without a frame limit it ends with the death.
+# last frame and reports the death; without a frame limit it ends with it.
 # Run as: cmake -DGAME=palewayfare -DREPLAY=<the replay> -DSOLUTION=content/replays/1_7_1.result.json -DWORK=dir -P CheckRecovery.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -46,8 +46,11 @@ endif()
 run(on_the_offer --frames 1690)
 string(JSON outcome GET "${result}" outcome)
 string(JSON frames GET "${result}" frames)
-if(NOT outcome STREQUAL "dead" OR NOT frames EQUAL 1690)
-  message(FATAL_ERROR "cut off on the offer: expected dead after 1690 frames, got ${result}")
+file(READ ${WORK}/on_the_offer-state.json dump)
+string(JSON last GET "${dump}" frame)
+# The result is the death's; the run itself went on to its 1690th frame.
+if(NOT outcome STREQUAL "dead" OR frames GREATER 1600 OR last LESS 1680)
+  message(FATAL_ERROR "cut off on the offer: expected the death's result and a run to frame 1690, got ${result} and frame ${last}")
 endif()
 
 run(unlimited)
