@@ -1,9 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/AppController.h"
+#include "app/AppUserDataSeam.h"
 #include "audio/AudioManager.h"
 #include "engine/platform/FileUtils.h"
 #include "persistence/GameSettings.h"
@@ -21,6 +23,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "persistence/UserDataManager.h"
 
 namespace pw::app {
 
@@ -74,6 +77,7 @@ bool AppDelegate::onLaunch()
     AppController::getInstance()->setControllerManagerFactory(
         []() -> Ref* { return ControllerManagerDesktop::create(); });
     AppController* app = AppController::getInstance();
+    UserDataManager::getInstance().setSeam(std::make_unique<AppUserDataSeam>());
     // Map objects become characters and heroes from here on.
     CharacterFactory::install();
     static UniverseLevel level;

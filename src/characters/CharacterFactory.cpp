@@ -7,7 +7,10 @@
 #include "characters/ShareController.h"
 #include "components/appearance/AppearanceComponents.h"
 #include "components/box/BoxComponents.h"
+#include "components/deformer/DeformerComponents.h"
 #include "components/effects/EffectComponents.h"
+#include "components/grower/GrowerComponents.h"
+#include "components/stone/StoneComponents.h"
 #include "components/tips/TipsComponents.h"
 #include "engine/base/Log.h"
 #include "world/Trigger.h"
@@ -47,6 +50,9 @@ void CharacterFactory::install()
     registerAppearanceComponents();
     registerEffectComponents();
     registerTipsComponents();
+    registerStoneComponents();
+    registerGrowerComponents();
+    registerDeformerComponents();
 }
 
 Unit* CharacterFactory::createCharacter(World* world, const GameDataPtr& data)
