@@ -1,7 +1,6 @@
 #include "app/UIGameLink.h"
 
 #include "app/AppController.h"
-#include "app/LocalClock.h"
 #include "app/SelectScene.h"
 #include "characters/Hero.h"
 #include "engine/core/Director.h"
@@ -61,6 +60,16 @@ void UIGameLink::resumeLevel()
     universe()->resumeGame();
 }
 
+bool UIGameLink::isReducedMotionChosen() const
+{
+    return universe()->isReducedMotionChosen();
+}
+
+void UIGameLink::chooseReducedMotion(bool reduced)
+{
+    universe()->chooseReducedMotion(reduced);
+}
+
 void UIGameLink::resetGame()
 {
     app()->resetGame(true);
@@ -91,11 +100,6 @@ void UIGameLink::rollSelectionTo(int chapter, int level)
     if (auto* select = dynamic_cast<SelectScene*>(Director::getInstance()->getRunningScene())) {
         select->rollTo(chapter, level);
     }
-}
-
-std::string UIGameLink::getLocalTimeString() const
-{
-    return LocalClock::getLocalTimeString();
 }
 
 void UIGameLink::checkEnergy(std::function<void()> then)

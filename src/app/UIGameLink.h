@@ -17,6 +17,8 @@ public:
     PiecesProgress* getLevelPiecesProgress() const override;
     void updateHerosSkinView() override;
     void resumeLevel() override;
+    bool isReducedMotionChosen() const override;
+    void chooseReducedMotion(bool reduced) override;
 
     void resetGame() override;
     void recoverGame() override;
@@ -24,7 +26,6 @@ public:
     void exitGame() override;
     void exitApplication() override;
     void rollSelectionTo(int chapter, int level) override;
-    std::string getLocalTimeString() const override;
 
     void checkEnergy(std::function<void()> then) override;
     void showAchievementPan(int chapter, int level, std::function<void()> then) override;

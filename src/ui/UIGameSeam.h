@@ -5,8 +5,6 @@
 // dialog's choice then changes nothing.
 #pragma once
 
-#include <string>
-
 namespace pw {
 
 class Node;
@@ -28,6 +26,9 @@ public:
     virtual PiecesProgress* getLevelPiecesProgress() const { return nullptr; }
     virtual void updateHerosSkinView() {}
     virtual void resumeLevel() {}
+    // The flip's look: the turn, or the cross-fade of reduced motion.
+    virtual bool isReducedMotionChosen() const { return false; }
+    virtual void chooseReducedMotion(bool /*reduced*/) {}
 
     // ---- the application's flow ---------------------------------------------------
     virtual void resetGame() {}
@@ -37,8 +38,6 @@ public:
     virtual void exitApplication() {}
     // The selection screen, when it is the running scene, rolls its strip there.
     virtual void rollSelectionTo(int /*chapter*/, int /*level*/) {}
-    // Fourteen digits of the local time, for screenshot names.
-    virtual std::string getLocalTimeString() const { return "00000000000000"; }
 };
 
 } // namespace pw

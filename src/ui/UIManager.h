@@ -35,7 +35,6 @@ public:
     // The picture and where it was saved ("" when it was not).
     using ShareHandler = std::function<void(Image* image, const std::string& path)>;
 
-    static constexpr const char* kScreenshotDir = "screenshots/";
     static constexpr const char* kClipName = "viewClip";
     static constexpr const char* kClipCoverName = "black content";
     static constexpr const char* kLoadingName = "loading";

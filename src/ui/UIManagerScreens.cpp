@@ -16,7 +16,6 @@
 #include "engine/events/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "input/ButtonController.h"
 #include "input/ControllerEventData.h"
@@ -27,12 +26,12 @@
 #include "ui/GameVedioPlayer.h"
 #include "ui/LeaderBoard.h"
 #include "ui/MessageDialogOne.h"
+#include "ui/ScreenShot.h"
 
 namespace pw {
 namespace {
 
 constexpr const char* kCameraPicture = "ui/pause/camera.png";
-constexpr int kJpegQuality = 90;
 
 platform::SdkManager& services()
 {
@@ -214,32 +213,18 @@ void UIManager::setShotNodes(std::vector<RefPtr<Node>> nodes, const Vec2& origin
 void UIManager::capture(CaptureHandler then)
 {
     if (_shotNodes.empty() || _shotSize.width < 0.001f || _shotSize.height < 0.001f) return;
-    RefPtr<RenderTexture> target(RenderTexture::create(static_cast<int>(_shotSize.width),
-                                                       static_cast<int>(_shotSize.height)));
-    if (!target) {
-        logWarning("screenshot: no render target could be made");
-        return;
-    }
-    target->setVirtualViewport(Rect{_shotOrigin, _shotSize});
-    target->beginWithClear(Color4F{0.0f, 0.0f, 0.0f, 0.0f});
-    for (const RefPtr<Node>& node : _shotNodes) target->render(node.get());
-    target->end();
-    Image image = target->newImage();
-    if (then) then(&image);
+    std::vector<Node*> nodes;
+    for (const RefPtr<Node>& node : _shotNodes) nodes.push_back(node.get());
+    Image image = ScreenShot::capture(nodes, Rect{_shotOrigin, _shotSize}, _shotSize);
+    // Without a picture (no screen to draw on) the handler still hears of it.
+    if (then) then(image.isEmpty() ? nullptr : &image);
 }
 
 void UIManager::nodesShotAndShare(ShareHandler then)
 {
-    UIGameSeam* game = _game;
-    capture([game, then = std::move(then)](Image* image) {
-        FileUtils& files = FileUtils::getInstance();
-        const std::string folder = files.getWritablePath() + kScreenshotDir;
-        std::string path = folder + game->getLocalTimeString() + ".jpg";
-        if (image && !image->isEmpty() && files.createDirectory(folder) && image->saveToJPEG(path, kJpegQuality)) {
-            services().ShareLocalImage(path);
-        } else {
-            path.clear();
-        }
+    capture([then = std::move(then)](Image* image) {
+        const std::string path = image ? ScreenShot::save(*image) : std::string();
+        if (!path.empty()) services().ShareLocalImage(path);
         if (then) then(image, path);
     });
 }
