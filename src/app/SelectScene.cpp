@@ -38,6 +38,7 @@
 #include "persistence/UserDataManager.h"
 #include "platform/SdkManager.h"
 #include "ui/PiecesProgress.h"
+#include "ui/SelectionController.h"
 #include "ui/UIManager.h"
 
 namespace pw {
@@ -165,6 +166,14 @@ void SelectScene::initCsbNode()
         _csb = Node::create();
     }
     addChild(_csb, 0, "csb");
+    // The keys reach the buttons too: down to those under the strip, up to the
+    // corner's. Each row's focus shows only while the row has it.
+    _bottomFocus = SelectionController::create(_csb, SelectionController::Horizontal);
+    _cornerFocus = SelectionController::create(_csb, SelectionController::Horizontal);
+    for (SelectionController* focus : {_bottomFocus, _cornerFocus}) {
+        focus->setListening(false);
+        focus->setVisible(false);
+    }
     // A button that leads nowhere is not shown.
     initTextButton("btn1", openAchievements);
     initTextButton("btn2", openSkinShop);
@@ -178,6 +187,7 @@ void SelectScene::initCsbNode()
         initRightTopButton(rt->getChildByName("key"), nullptr);
         initRightTopButton(rt->getChildByName("limbrake"), nullptr);
         initRightTopButton(rt->getChildByName("wx"), nullptr);
+        orderCornerFocus();
     }
     if (Node* chapterLevel = _csb->getChildByName("chapterlevel")) {
         _chapterSprite = chapterLevel->getChildByName<Sprite>("chapter");
@@ -204,6 +214,10 @@ void SelectScene::initTextButton(const char* name, void (*handler)())
         setState(Idle);
         handler();
     });
+    _bottomFocus->addSelection(text, {}, {}, [this, handler](Node*) {
+        setState(Idle);
+        handler();
+    });
 }
 
 void SelectScene::initRightTopButton(Node* node, void (*handler)())
@@ -222,6 +236,19 @@ void SelectScene::initRightTopButton(Node* node, void (*handler)())
         setState(Idle);
         handler();
     });
+    // Laid out from the right edge leftwards: the focus's order is put left to right afterwards.
+    _cornerFocus->addSelection(node, {}, {}, [this, handler](Node*) {
+        setState(Idle);
+        handler();
+    });
+}
+
+void SelectScene::orderCornerFocus()
+{
+    std::vector<RefPtr<SelectionInfo>> entries;
+    for (int i = _cornerFocus->getSelectionCount() - 1; i >= 0; --i) entries.emplace_back(_cornerFocus->getSelection(i));
+    while (_cornerFocus->getSelectionCount() > 0) _cornerFocus->eraseSelection(0);
+    for (const RefPtr<SelectionInfo>& entry : entries) _cornerFocus->addSelection(entry.get());
 }
 
 void SelectScene::initRollButtons()
@@ -566,9 +593,52 @@ void SelectScene::onTouchesEnded(const std::vector<Touch*>& touches)
     }
 }
 
+void SelectScene::setFocusRow(int row)
+{
+    SelectionController* focus = row == BottomRow ? _bottomFocus : row == CornerRow ? _cornerFocus : nullptr;
+    if (row != StripRow && (!focus || focus->getSelectionCount() == 0)) return;
+    _focusRow = row;
+    for (SelectionController* each : {_bottomFocus, _cornerFocus}) {
+        if (each) each->setVisible(each == focus);
+    }
+    if (focus) {
+        if (focus->getCurrentIndex() < 0) focus->changeCurrentTo(0);
+        // The buttons are laid out after the focus was made: fit the frame now.
+        focus->refreshFocus();
+    }
+    _controllingLeft = false;
+    _controllingRight = false;
+}
+
+bool SelectScene::feedFocusRow(const ControllerEventData& data)
+{
+    if (_focusRow == StripRow) return false;
+    const bool pressed = data.getType() == ControllerEventType::Pressed;
+    const int key = data.getKey();
+    // Away from the strip, down or up goes back to it, and so does B.
+    if (pressed && (key == ControllerKey::B || (key == ControllerKey::Up && _focusRow == BottomRow) ||
+                    (key == ControllerKey::Down && _focusRow == CornerRow))) {
+        setFocusRow(StripRow);
+        return true;
+    }
+    SelectionController* focus = _focusRow == BottomRow ? _bottomFocus : _cornerFocus;
+    if (focus) focus->onControl(data);
+    // The row keeps every other key from the strip.
+    return key != ControllerKey::Y;
+}
+
 void SelectScene::onControl(const ControllerEventData& data)
 {
     const bool pressed = data.getType() == ControllerEventType::Pressed;
+    if (feedFocusRow(data)) return;
+    if (pressed && data.getKey() == ControllerKey::Down) {
+        setFocusRow(BottomRow);
+        return;
+    }
+    if (pressed && data.getKey() == ControllerKey::Up) {
+        setFocusRow(CornerRow);
+        return;
+    }
     switch (data.getKey()) {
     // Right brings later levels in: the strip moves left.
     case ControllerKey::Right: _controllingLeft = pressed; break;
@@ -708,6 +778,9 @@ void SelectScene::onVisibleSizeChanged()
             text->setPositionX(right);
             right -= width + 50.0f;
         }
+    }
+    for (SelectionController* focus : {_bottomFocus, _cornerFocus}) {
+        if (focus) focus->refreshFocus();
     }
 }
 

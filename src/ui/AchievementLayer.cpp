@@ -21,6 +21,7 @@
 #include "input/ControllerEventData.h"
 #include "persistence/UserDataManager.h"
 #include "platform/SdkManager.h"
+#include "ui/SelectionController.h"
 #include "ui/UIManager.h"
 
 namespace pw {
@@ -116,8 +117,49 @@ bool AchievementLayer::init()
     if (Node* bg = get("bg")) bg->setLocalZOrder(-1);
     initMain();
     initChapters();
+    initFocus();
     changeChapterTo(0);
     return true;
+}
+
+void AchievementLayer::initFocus()
+{
+    // Each page has its own focus, which reacts only while its page is shown.
+    auto focusOn = [](Node* page) {
+        SelectionController* focus = page ? SelectionController::create(page, SelectionController::Horizontal) : nullptr;
+        if (focus) focus->setListening(false);
+        return focus;
+    };
+    auto entry = [](SelectionController* focus, Node* target, std::function<void()> pick) {
+        if (!focus || !target) return;
+        focus->addSelection(target, {}, {}, [pick = std::move(pick)](Node*) { pick(); });
+    };
+    Node* main = get("main");
+    _mainFocus = focusOn(main);
+    const int latest = ChapterLevelManager::getInstance().getLatestChapter();
+    for (int chapter = 1; chapter <= std::min(latest, _chapterCount); ++chapter) {
+        entry(_mainFocus, childOf(main, std::to_string(chapter)), [this, chapter] { changeChapterTo(chapter); });
+    }
+    entry(_mainFocus, get("f0"), [this] {
+        if (!_animating) platform::SdkManager::getInstance().ShareDownload();
+    });
+
+    Node* page = get("chapter");
+    _chapterFocus = focusOn(page);
+    entry(_chapterFocus, childOf(page, "pageup"), [this] { onPageUp(); });
+    // Every chapter's plate lies in the same place: the first one stands for them.
+    entry(_chapterFocus, childOf(page, "1"), [this] { onShowCG(); });
+    entry(_chapterFocus, childOf(page, "pagedown"), [this] {
+        // On the next-chapter screen going on is what the screen is for.
+        if (_next) onReact(ReactCode::Enter);
+        else onPageDown();
+    });
+    entry(_chapterFocus, get("f"), [this] {
+        if (!_animating) platform::SdkManager::getInstance().ShareDownload();
+    });
+    for (SelectionController* focus : {_mainFocus, _chapterFocus}) {
+        if (focus) focus->changeCurrentTo(0);
+    }
 }
 
 void AchievementLayer::initMain()
@@ -176,9 +218,15 @@ void AchievementLayer::initLight()
 bool AchievementLayer::initNext()
 {
     if (!init()) return false;
+    _next = true;
     _pieceGuideAllowed = false;
-    if (Node* pageUp = childOf(get("chapter"), "pageup")) pageUp->removeFromParent();
-    if (Node* pageUp = get("pageup")) pageUp->removeFromParent();
+    for (Node* pageUp : {childOf(get("chapter"), "pageup"), get("pageup")}) {
+        if (!pageUp) continue;
+        if (_chapterFocus) _chapterFocus->eraseSelection(pageUp, true);
+        pageUp->removeFromParent();
+    }
+    // The focus starts on going on.
+    if (_chapterFocus && _chapterFocus->getSelectionCount() > 1) _chapterFocus->changeCurrentTo(1);
     setOnEnterButton([this] {
         if (_animating || !user().isPickAllPiecesInChapter(_shownChapter)) return false;
         runAction(Sequence::create(getChangeSequence(), CallFunc::create([this] {
@@ -471,12 +519,15 @@ bool AchievementLayer::onControl(ControllerEventData* data)
 {
     if (!data || data->getType() != ControllerEventType::Pressed) return false;
     switch (data->getKey()) {
-    case ControllerKey::A: onShowCG(); return false;
     case ControllerKey::B: return true;
     case ControllerKey::PageUp: onPageUp(); return false;
     case ControllerKey::PageDown: onPageDown(); return false;
-    default: return false;
+    default: break;
     }
+    // The directions move the shown page's focus, A and Enter press it.
+    SelectionController* focus = _shownChapter == 0 ? _mainFocus : _chapterFocus;
+    if ((!focus || !focus->onControl(*data)) && data->getKey() == ControllerKey::A) onShowCG();
+    return false;
 }
 
 void AchievementLayer::showLight(int chapter)

@@ -15,6 +15,7 @@
 namespace pw {
 
 class FiniteTimeAction;
+class SelectionController;
 
 class AchievementLayer : public MessageDialog {
 public:
@@ -62,6 +63,10 @@ public:
     bool isAnimating() const { return _animating; }
     int getChapterCount() const { return _chapterCount; }
     int getLevelCount() const { return _levelCount; }
+    // The keys' focus of the overview (its plates, then the share button) and of
+    // a chapter's page (back, the plate and its picture, on, share).
+    SelectionController* getMainFocus() const { return _mainFocus; }
+    SelectionController* getChapterFocus() const { return _chapterFocus; }
 
 protected:
     AchievementLayer();
@@ -73,6 +78,7 @@ private:
     void initMain();
     void initChapters();
     void initLight();
+    void initFocus();
     Node* pageTexts() const;
     void setPageDownState(int chapter);
     void animating(bool on) { _animating = on; }
@@ -86,6 +92,9 @@ private:
     int _levelCount = 0;
     float _flipTime = 0.3f;
     Color3B _dimColor{35, 35, 35};
+    bool _next = false;
+    SelectionController* _mainFocus = nullptr;
+    SelectionController* _chapterFocus = nullptr;
 };
 
 } // namespace pw

@@ -8,7 +8,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Label.h"
 #include "input/ButtonController.h"
+#include "input/ControllerEventData.h"
 #include "platform/UrlOpener.h"
+#include "ui/SelectionController.h"
 
 namespace pw {
 
@@ -77,8 +79,22 @@ bool GameVedioPlayer::init()
             button->setPressedCallback([this](Node*) { onReact(ReactCode::Close); });
         }
         addChild(close, 10, std::string("close"));
+        // Shown on its only button, so the keys' way out is plain to see.
+        if (SelectionController* focus = SelectionController::create(this, SelectionController::Both)) {
+            focus->setListening(false);
+            focus->addSelection(close);
+            focus->changeCurrentTo(0);
+        }
     }
     return true;
+}
+
+bool GameVedioPlayer::onControl(ControllerEventData* data)
+{
+    if (!data || data->getType() != ControllerEventType::Pressed) return false;
+    const int key = data->getKey();
+    if (key == ControllerKey::A || key == ControllerKey::Enter || key == ControllerKey::B) onReact(ReactCode::Close);
+    return false;
 }
 
 void GameVedioPlayer::showMessage(const std::string& key)

@@ -31,6 +31,9 @@ public:
     // The text the player shows now (the browser opened, or why not).
     std::string getMessage() const;
 
+    // A, Enter and B all close it: its one button has the focus.
+    bool onControl(ControllerEventData* data) override;
+
     // Every live player is paused while the app is in the background.
     static void enterBackground();
     static void enterForeground();

@@ -1,5 +1,6 @@
 #include "ui/LeaderBoard.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/LocalizationManager.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/NodeCloner.h"
 #include "engine/ui/Text.h"
 #include "input/ButtonController.h"
+#include "input/ControllerEventData.h"
+#include "ui/SelectionController.h"
 #include "platform/SdkManager.h"
 #include "ui/UIManager.h"
 
@@ -137,16 +140,16 @@ bool LeaderBoard::loadCsbFrame(const std::string& file, const std::string& close
         const std::string title = services().getBoardTitleKey(board);
         UIManager::setNodeStringFast(tab, strings.getString(title.empty() ? kTabKeys[board] : title));
         if (ButtonController* button = ButtonController::create(tab, true)) {
-            button->setReleasedCallback([this, board](Node*) {
-                switch (board) {
-                case Friends: services().queryForLBoardFriends(1, 0); break;
-                case Country: services().queryForLBoardLocation(1, 0); break;
-                case World: services().queryForLBoardWorld(1, 0); break;
-                }
-                showBoard(board);
-            });
+            button->setReleasedCallback([this, board](Node*) { askFor(board); });
         }
+        addFocusButton(tab, [this, board, tab] {
+            // A tab that is waiting, or the one shown, does not answer the keys either.
+            ButtonController* button = ButtonController::getButtonControllerAtNode(tab);
+            if (!button || button->getEnable()) askFor(board);
+        });
     }
+    // Left and right go between the tabs; up and down scroll the list.
+    if (SelectionController* focus = getFocus()) focus->setSelectingDirection(SelectionController::Horizontal);
     if (_listView) {
         _listView->setBounceEnabled(false);
         _listView->addEventListener([this](Ref*, ScrollEventType type) {
@@ -155,6 +158,28 @@ bool LeaderBoard::loadCsbFrame(const std::string& file, const std::string& close
     }
     showBoard(Friends);
     return true;
+}
+
+void LeaderBoard::askFor(Board board)
+{
+    switch (board) {
+    case Friends: services().queryForLBoardFriends(1, 0); break;
+    case Country: services().queryForLBoardLocation(1, 0); break;
+    case World: services().queryForLBoardWorld(1, 0); break;
+    }
+    showBoard(board);
+}
+
+bool LeaderBoard::onControl(ControllerEventData* data)
+{
+    if (data && data->getType() == ControllerEventType::Pressed && _listView && _listView->isVisible() &&
+        (data->getKey() == ControllerKey::Up || data->getKey() == ControllerKey::Down)) {
+        const float step = kScrollStep * (data->getKey() == ControllerKey::Down ? 1.0f : -1.0f);
+        const float offset = std::clamp(_listView->getScrollOffset() + step, 0.0f, _listView->getMaxScrollOffset());
+        _listView->scrollToOffset(offset, kScrollTime, true);
+        return false;
+    }
+    return MessageDialog::onControl(data);
 }
 
 Node* LeaderBoard::tabOf(Board board) const

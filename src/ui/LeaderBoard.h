@@ -22,6 +22,8 @@ public:
     static constexpr const char* kWaitTimerKey = "reslutWaiting";
     static constexpr float kWaitSeconds = 2.0f;
     static constexpr std::size_t kNameBytes = 20;
+    static constexpr float kScrollStep = 64.0f;
+    static constexpr float kScrollTime = 0.15f;
     enum Board { Friends = 0, Country = 1, World = 2 };
 
     static Json::Value m_friends_data;
@@ -47,6 +49,10 @@ public:
     void setButtonSelected(Node* button);
     void initListViewOnLeaderboard();
     void showBoard(Board board);
+    // Asks the services for the board, and shows it when it comes.
+    void askFor(Board board);
+    // Up and down scroll the list (reaching its end brings the next page).
+    bool onControl(ControllerEventData* data) override;
 
     int getPage() const { return _page; }
     Board getBoard() const { return _board; }

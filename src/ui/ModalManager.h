@@ -24,6 +24,9 @@ public:
     // The control event being dispatched, else null.
     static ControllerEventData* s_controlData;
     static RefPtr<EventListenerKeyboard> s_swallowKeyListener;
+    // The controller manager turned the Return key into the pad's Enter: the
+    // key's own release is then not answered again.
+    static bool s_enterFromControl;
 
     // Pushes on top; null is ignored.
     static void registerModalNode(ModalNode* node);

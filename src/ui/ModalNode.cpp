@@ -112,7 +112,7 @@ void ModalNode::removeSelf()
 bool ModalNode::onControl(ControllerEventData* data)
 {
     if (!data || data->getType() != ControllerEventType::Pressed) return false;
-    if (data->getKey() == ControllerKey::A) {
+    if (data->getKey() == ControllerKey::A || data->getKey() == ControllerKey::Enter) {
         onReact(ReactCode::Enter);
     } else if (data->getKey() == ControllerKey::B) {
         onReact(ReactCode::Close);

@@ -55,7 +55,7 @@ public:
     virtual void onReact(int code);
     // Deferred: the node leaves its parent at the next action step.
     virtual void removeSelf();
-    // Pad A reacts as Enter, pad B as Close; never removes the node itself.
+    // Pad A (and Enter) reacts as Enter, pad B as Close; never removes the node itself.
     virtual bool onControl(ControllerEventData* data);
     virtual void enterModal();
     virtual void exitModal();

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "input/ButtonController.h"
 #include "persistence/UserDataManager.h"
+#include "ui/SelectionController.h"
 #include "ui/UIManager.h"
 
 namespace pw {
@@ -87,6 +88,7 @@ bool SkinShop::init()
             if (ButtonController* button = ButtonController::create(buy, true)) {
                 button->setPressedCallback([this, i](Node*) { choose(i); });
             }
+            addFocusButton(buy, [this, i] { choose(i); }, [this, i] { preview(i); });
         }
         if (Node* card = item->getChildByName("2")) {
             auto* touches = EventListenerTouchOneByOne::create();
@@ -98,6 +100,13 @@ bool SkinShop::init()
             card->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, card);
         }
         refresh(i, i == selected);
+    }
+    // The focus starts on the skin worn.
+    if (SelectionController* focus = getFocus()) {
+        for (int n = 0; n < focus->getSelectionCount(); ++n) {
+            Node* item = getItem(selected);
+            if (item && focus->getSelection(n)->getTarget() == item->getChildByName("3")) focus->changeCurrentTo(n);
+        }
     }
     return true;
 }

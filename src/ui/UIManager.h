@@ -154,6 +154,8 @@ public:
 
 private:
     UIManager();
+    // The chapter picture's camera: the dialog drawn into a picture and shared.
+    void takeShotOf(MessageDialog* dialog, Node* camera);
 
     std::vector<RefPtr<Node>> _shotNodes;
     Vec2 _shotOrigin{0.0f, 0.0f};

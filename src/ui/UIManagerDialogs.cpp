@@ -14,6 +14,7 @@
 #include "ui/MessageDialogOne.h"
 #include "ui/MessageDialogTwo.h"
 #include "ui/PiecesProgress.h"
+#include "ui/SelectionController.h"
 #include "ui/SkinShop.h"
 
 namespace pw {
@@ -225,7 +226,11 @@ void UIManager::showCoinGuide(Continuation then)
     MessageDialogOne* dialog = MessageDialogOne::create();
     if (!dialog) return;
     dialog->loadStrings("guide_coins");
-    if (Node* enter = dialog->get("enter")) enter->removeFromParent();
+    if (Node* enter = dialog->get("enter")) {
+        // Any key goes on here: there is no button to focus.
+        if (SelectionController* focus = dialog->getFocus()) focus->eraseSelection(enter, true);
+        enter->removeFromParent();
+    }
     dialog->setPriceMiddle(user().getCoins());
     auto leave = [this, dialog, then] {
         // Locals only below: clearing the handlers destroys this very closure.

@@ -128,13 +128,9 @@ void UIManager::showCG(int chapter, float delay)
         camera->setOpacity(0);
         dialog->addChild(camera, 1);
         if (ButtonController* button = ButtonController::create(camera, true)) {
-            button->setPressedCallback([this, dialog](Node* target) {
-                target->setVisible(false);
-                setShotNodes({RefPtr<Node>(dialog)}, Vec2{0.0f, 0.0f}, Director::getInstance()->getVisibleSize());
-                RefPtr<Node> shown(target);
-                nodesShotAndShare([shown](Image*, const std::string&) { shown->setVisible(true); });
-            });
+            button->setPressedCallback([this, dialog](Node* target) { takeShotOf(dialog, target); });
         }
+        dialog->addFocusButton(camera, [this, dialog, camera] { takeShotOf(dialog, camera); });
     }
 
     dialog->setAllCallbacks(nullptr);
@@ -149,8 +145,18 @@ void UIManager::showCG(int chapter, float delay)
         return false;
     };
     RefPtr<Node> cameraRef(camera);
-    auto allowClosing = [dialog, close, cameraRef]() {
+    auto allowClosing = [this, dialog, close, cameraRef]() {
         dialog->setAllCallbacksOnKeyDown(close);
+        // The camera has the keys' focus: A or Enter takes the picture, any other key closes.
+        dialog->setOnControlEventWithControlData([this, dialog, close, cameraRef](ControllerEventData* data) {
+            if (!data || data->getType() != ControllerEventType::Pressed) return false;
+            const int key = data->getKey();
+            if (cameraRef && cameraRef->isVisible() && (key == ControllerKey::A || key == ControllerKey::Enter)) {
+                takeShotOf(dialog, cameraRef.get());
+                return false;
+            }
+            return close();
+        });
         dialog->setOnTouchEventWithTouch([dialog, close, cameraRef](Touch* touch) {
             if (cameraRef && touch) {
                 const Vec2 at = dialog->convertToNodeSpace(touch->getLocation());
@@ -165,6 +171,15 @@ void UIManager::showCG(int chapter, float delay)
                                       FadeOut::create(1.0f), DelayTime::create(delay), CallFunc::create(allowClosing)));
     showSubtitle("cg" + std::to_string(chapter), dialog);
     addToRunningScene(dialog, INT_MAX);
+}
+
+void UIManager::takeShotOf(MessageDialog* dialog, Node* camera)
+{
+    // The button stays out of its own picture, and comes back when it is taken.
+    camera->setVisible(false);
+    setShotNodes({RefPtr<Node>(dialog)}, Vec2{0.0f, 0.0f}, Director::getInstance()->getVisibleSize());
+    RefPtr<Node> shown(camera);
+    nodesShotAndShare([shown](Image*, const std::string&) { shown->setVisible(true); });
 }
 
 // ---- tip videos -------------------------------------------------------------------------------

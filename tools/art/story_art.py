@@ -3,8 +3,8 @@
 # chapter is complete (each keeps a pale band across its middle, where the
 # story's lines are written in black), the chapter plates of the achievements
 # screen with its small pieces (arrows, lock, share, record icons, the
-# selection ring, the spinner's blade, the close cross), the skin shop's cards
-# and the leaderboard's row.
+# selection ring, the spinner's blade, the close cross), the skin shop's cards,
+# the leaderboard's row and the selection screen's corner buttons.
 import math
 import os
 import random
@@ -428,11 +428,38 @@ def shop_pieces():
     return out
 
 
+def corner_icons():
+    # The selection screen's corner buttons: the achievements earned, the
+    # records, the maker's other games. Grey discs like the pause buttons.
+    glyph = (245, 245, 245, 255)
+    out = {}
+
+    def disc():
+        p = Paper(64, 64)
+        p.disc(32, 32, 31, (200, 200, 204, 255))
+        p.disc(32, 32, 28, (60, 60, 68, 240))
+        return p
+
+    p = disc()
+    p.poly([(32, 50), (36, 38), (49, 38), (39, 30), (43, 17), (32, 25), (21, 17), (25, 30), (15, 38), (28, 38)], glyph)
+    out["ui/select_scene/icon_achi.png"] = p
+    p = disc()
+    # Bars apart by more than a pixel, so no thin dark line stands between them.
+    for x0, h in ((14, 14), (27, 26), (40, 20)):
+        p.poly([(x0, 16), (x0 + 10, 16), (x0 + 10, 16 + h), (x0, 16 + h)], glyph)
+    out["ui/select_scene/icon_leaderboard.png"] = p
+    p = disc()
+    for x0, y0 in ((18, 18), (34, 18), (18, 34), (34, 34)):
+        p.poly([(x0, y0), (x0 + 12, y0), (x0 + 12, y0 + 12), (x0, y0 + 12)], glyph)
+    out["ui/select_scene/icon_more_app.png"] = p
+    return out
+
+
 def main():
     for number, draw in ((1, picture_1), (2, picture_2), (3, picture_3), (4, picture_4)):
         draw().save("ui/cg/%d.png" % number)
         plate(number).save("ui/achievement/plate_%d.png" % number)
-    for rel, paper in list(small_pieces().items()) + list(shop_pieces().items()):
+    for rel, paper in list(small_pieces().items()) + list(shop_pieces().items()) + list(corner_icons().items()):
         paper.save(rel)
     print("story_art: 4 chapter pictures, 4 plates and the screens' pieces")
 
