@@ -49,6 +49,9 @@ void UserDataManager::init()
     _dirty = false;
     _firstPiecePicked = false;
     _secondPiecePicked = false;
+    // A start is a new run: each daily offer may come once in it.
+    _moreAppOpenThisRun = true;
+    _shareRewardOpenThisRun = true;
     _data = Json::Value();
     load();
 }

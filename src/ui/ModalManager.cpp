@@ -20,6 +20,7 @@ namespace pw {
 std::vector<RefPtr<ModalNode>>& ModalManager::s_modalStack = *new std::vector<RefPtr<ModalNode>>();
 ControllerEventData* ModalManager::s_controlData = nullptr;
 RefPtr<EventListenerKeyboard> ModalManager::s_swallowKeyListener;
+bool ModalManager::s_controlEnterSeen = false;
 bool ModalManager::s_enterFromControl = false;
 
 namespace {
@@ -90,7 +91,10 @@ void ModalManager::lazyLoadModalListener()
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!s_swallowKeyListener) {
         EventListenerKeyboard* listener = EventListenerKeyboard::create();
-        listener->onKeyPressed = [](KeyCode, Event* event) {
+        listener->onKeyPressed = [](KeyCode code, Event* event) {
+            // The control event of this very press, if any, came just before it.
+            s_enterFromControl = reactCodeForKey(code) == ModalNode::ReactCode::Enter && s_controlEnterSeen;
+            s_controlEnterSeen = false;
             if (getCurrentModal() && event) event->stopPropagation();
         };
         listener->onKeyReleased = [](KeyCode code, Event* event) {
@@ -120,7 +124,7 @@ void ModalManager::lazyLoadModalListener()
             s_controlData = message->getData<ControllerEventData>();
             if (s_controlData && s_controlData->getKey() == ControllerKey::Enter &&
                 s_controlData->getType() == ControllerEventType::Pressed) {
-                s_enterFromControl = true;
+                s_controlEnterSeen = true;
             }
             if (onModalReact(ModalNode::ReactCode::Control)) message->stop = true;
             s_controlData = outer;
