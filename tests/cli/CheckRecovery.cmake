@@ -5,7 +5,9 @@
 # restart could (the death's frame plus the whole level again); the attempt
 # that finished began at the check point, so it is much shorter than the level.
 # Cut off while the offer is still on screen, the run goes on through it to its
-# last frame and reports the death; without a frame limit it ends with it.
+# last frame and reports the death; without a frame limit it ends with it. A
+# death with nothing to recover (a first section, no check point) starts the
+# level again at once, and the run goes on in the new attempt.
 # Run as: cmake -DGAME=palewayfare -DREPLAY=<the replay> -DSOLUTION=content/replays/1_7_1.result.json -DWORK=dir -P CheckRecovery.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -58,4 +60,23 @@ string(JSON outcome GET "${result}" outcome)
 string(JSON frames GET "${result}" frames)
 if(NOT outcome STREQUAL "dead" OR frames GREATER 1600)
   message(FATAL_ERROR "without a frame limit the run should end with the death: ${result}")
+endif()
+
+# Into the stab of the test section 1-3-1, which has no check point: no offer,
+# a new attempt, and the result is still the death's.
+set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
+file(WRITE ${WORK}/stab.txt "palewayfare-replay 1\nlevel 1_3_1\n40 right down\n")
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/stab.txt --frames 400
+                        --result ${WORK}/stab.json --dump-state ${WORK}/stab-state.json --data-dir ${WORK}/data-stab
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "stab: exit ${rc}: ${err}")
+endif()
+file(READ ${WORK}/stab.json result)
+file(READ ${WORK}/stab-state.json dump)
+string(JSON outcome GET "${result}" outcome)
+string(JSON attempt GET "${dump}" frame)
+string(JSON hero GET "${dump}" worlds 0 units 0 state)
+if(NOT outcome STREQUAL "dead" OR NOT attempt LESS 300 OR hero EQUAL 7)
+  message(FATAL_ERROR "after a death with nothing to recover the level should have started again: ${result}, attempt at frame ${attempt}, hero state ${hero}")
 endif()
