@@ -146,13 +146,13 @@ std::string DesktopSdkHelper::getBoardTitleKey(int board) const
     }
 }
 
-bool DesktopSdkHelper::openPage(const std::string& url, std::function<void(bool)> done)
+void DesktopSdkHelper::openPage(const std::string& url, std::function<void(bool)> done)
 {
     if (url.empty()) {
         logWarning(std::string("no address for this page in ") + ServiceSettings::kFile);
         if (SdkManager* facade = getFacade()) facade->getGameSeam().showNotice("open_failed", "");
         if (done) done(false);
-        return false;
+        return;
     }
     std::weak_ptr<int> alive = getFacade() ? getFacade()->getLifeToken() : std::weak_ptr<int>();
     SdkManager* facade = getFacade();
@@ -160,7 +160,6 @@ bool DesktopSdkHelper::openPage(const std::string& url, std::function<void(bool)
         if (!opened && facade && !alive.expired()) facade->getGameSeam().showNotice("open_failed", url);
         if (done) done(opened);
     });
-    return true;
 }
 
 void DesktopSdkHelper::ShareDownload()
@@ -185,7 +184,9 @@ void DesktopSdkHelper::showMoreApp()
 
 bool DesktopSdkHelper::TurnToDownloadPage()
 {
-    return openPage(ServiceSettings::get().getStorePage(), nullptr);
+    // Taken either way: openPage tells the player when the page did not open.
+    openPage(ServiceSettings::get().getStorePage(), nullptr);
+    return true;
 }
 
 } // namespace pw::platform

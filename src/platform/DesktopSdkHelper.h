@@ -43,9 +43,8 @@ protected:
 
 private:
     // Opens the address in the browser; a dialog names it when that fails.
-    // `done` (may be empty) hears whether it opened. False when there is no
-    // address to open.
-    bool openPage(const std::string& url, std::function<void(bool)> done);
+    // `done` (may be empty) hears whether it opened.
+    void openPage(const std::string& url, std::function<void(bool)> done);
 };
 
 } // namespace pw::platform

@@ -368,7 +368,10 @@ void SdkManager::showMessageEnterSelect()
 
 bool SdkManager::TurnToDownloadPage()
 {
-    return untilHandled([](SdkHelper& a) { return a.TurnToDownloadPage(); });
+    if (untilHandled([](SdkHelper& a) { return a.TurnToDownloadPage(); })) return true;
+    // Nothing could show the page: the player hears so, rather than nothing.
+    _game->showNotice("open_failed", "");
+    return false;
 }
 
 void SdkManager::CountEvent(const std::string& event, const std::string& label)

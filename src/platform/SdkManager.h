@@ -117,7 +117,8 @@ public:
     // ---- the rest ---------------------------------------------------------------------
     void showMoreApp();
     void showMessageEnterSelect();
-    // True when an adapter opened the store page.
+    // True when an adapter took it (and opened the page or told the player it
+    // could not); otherwise the player is told here.
     bool TurnToDownloadPage();
     void CountEvent(const std::string& event, const std::string& label);
     void showExitDialog();
