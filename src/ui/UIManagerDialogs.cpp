@@ -202,6 +202,8 @@ bool UIManager::showPay(const std::string& item, Continuation then)
 {
     const int price = DataManager::getInstance()->getCoinPrice(item);
     if (user().getGuideCoins()) {
+        // The asking dialog closes by its own handler's answer: nothing to remember.
+        _payingDialog = nullptr;
         const int coins = user().getCoins();
         if (coins < price) {
             logInfo("pay " + item + ": " + std::to_string(coins) + " coins, " + std::to_string(price) + " needed");
@@ -212,11 +214,12 @@ bool UIManager::showPay(const std::string& item, Continuation then)
         if (then) then();
         return true;
     }
-    // The first payment ever shows what coins are for, then tries again.
+    // The first payment ever shows what coins are for, then tries again; the
+    // dialog that asked stays open beneath and closes when the retry pays.
     user().setGuideCoins(true);
     showCoinGuide([this, item, then] {
-        if (showPay(item, then) && _payingDialog) _payingDialog->removeSelf();
-        _payingDialog = nullptr;
+        RefPtr<MessageDialog> paying = std::move(_payingDialog);
+        if (showPay(item, then) && paying) paying->removeSelf();
     });
     return false;
 }
