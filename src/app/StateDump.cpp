@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/AtomicWrite.h"
 #include "world/GameTerrain.h"
+#include "world/Trigger.h"
 #include "world/Unit.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -55,6 +56,15 @@ Json::Value worldState(World* world)
             entry["x"] = unit->getPosition().x;
             entry["y"] = unit->getPosition().y;
             if (unit->getEntityType() == EntityType::Character) entry["state"] = unit->getCharacterState();
+            // A moving piece: its state and the figures of where it is in it.
+            const auto* trigger = dynamic_cast<const Trigger*>(unit);
+            if (trigger && trigger->getMechanismReporter()) {
+                const MechanismReport report = trigger->getMechanismReporter()();
+                entry["state"] = report.state;
+                Json::Value figures(Json::objectValue);
+                for (const auto& [name, value] : report.values) figures[name] = value;
+                entry["mechanism"] = figures;
+            }
             units.append(entry);
         }
     }

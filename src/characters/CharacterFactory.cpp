@@ -6,6 +6,13 @@
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
 #include "components/box/BoxComponents.h"
+#include "components/domino/DominoComponents.h"
+#include "components/elastic/ElasticComponents.h"
+#include "components/elevator/ElevatorComponents.h"
+#include "components/floating/FloatingComponents.h"
+#include "components/glass/GlassComponents.h"
+#include "components/switch/SwitchComponents.h"
+#include "physics/RaftComponents.h"
 #include "engine/base/Log.h"
 #include "world/Trigger.h"
 #include "world/World.h"
@@ -39,8 +46,15 @@ CharacterFactory& CharacterFactory::getInstance()
 void CharacterFactory::install()
 {
     UnitLayer::setUnitFactory(&getInstance());
-    // The triggers it builds take their box components through the recipes' seams.
+    // The triggers it builds take their behaviour components through the recipes' seams.
     registerBoxComponents();
+    registerSwitchComponents();
+    registerRaftComponents();
+    registerElevatorComponents();
+    registerFloatingComponents();
+    registerGlassComponents();
+    registerElasticComponents();
+    registerDominoComponents();
 }
 
 Unit* CharacterFactory::createCharacter(World* world, const GameDataPtr& data)

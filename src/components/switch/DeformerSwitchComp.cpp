@@ -61,8 +61,9 @@ void DeformerSwitchComp::onCompEnter()
     });
 }
 
-void DeformerSwitchComp::onCompUpdate(float /*dt*/)
+void DeformerSwitchComp::onCompUpdate(float dt)
 {
+    SwitchComp::onCompUpdate(dt);
     // The deformer may come into the level after the switch.
     if (_deformer && GameEntity::getEntityByID(_deformerUnitID) == nullptr) {
         _deformer = nullptr;
