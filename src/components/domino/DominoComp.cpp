@@ -67,7 +67,8 @@ void DominoComp::onCompEnter()
         this, MessageId::FlipWorld, [this](GameMessage* message) { onFlipWorld(message); }, kFlipPriority);
     if (auto* trigger = dynamic_cast<Trigger*>(unit)) {
         trigger->setMechanismReporter([this] {
-            return MechanismReport{_state, {{"dismiss", _dismissTimer}, {"rebirth", _rebirthTimer}}};
+            return MechanismReport{
+                _state, {{"dismiss", _dismissTimer}, {"rebirth", _rebirthTimer}, {"chain", _pendingDismiss}}};
         });
     }
     if (data) restoreFrom(data);
@@ -94,7 +95,10 @@ void DominoComp::restoreFrom(const GameDataPtr& data)
         }
         const int state = saved->getInt("state", Present);
         _dismissTimer = saved->getFloat("dismiss", -1.0f);
-        if (state == Present) return;
+        if (state == Present) {
+            _pendingDismiss = saved->getFloat("chain", -1.0f);
+            return;
+        }
         if (state == Crumbling) {
             // It was falling away: it falls again, from the start.
             dismiss();
@@ -119,6 +123,7 @@ VariantMap DominoComp::getSaveRecord() const
     record["state"] = VariantValue(static_cast<int>(_state));
     record["dismiss"] = VariantValue(_dismissTimer);
     record["rebirth"] = VariantValue(_rebirthTimer);
+    record["chain"] = VariantValue(_pendingDismiss);
     return record;
 }
 
@@ -168,6 +173,8 @@ void DominoComp::runAction(Action* action)
 
 void DominoComp::stopActions()
 {
+    _pendingDismiss = -1.0f;
+    _pendingShow = -1.0f;
     Unit* unit = getOwner();
     if (!unit) return;
     Node* target = unit->getModel() ? unit->getModel() : unit;
@@ -189,6 +196,20 @@ void DominoComp::setSolid(bool solid)
 
 void DominoComp::onCompUpdate(float dt)
 {
+    if (_pendingDismiss >= 0.0f) {
+        _pendingDismiss -= dt;
+        if (_pendingDismiss <= 0.0f) {
+            _pendingDismiss = -1.0f;
+            dismiss();
+        }
+    }
+    if (_pendingShow >= 0.0f) {
+        _pendingShow -= dt;
+        if (_pendingShow <= 0.0f) {
+            _pendingShow = -1.0f;
+            show();
+        }
+    }
     switch (_state) {
     case Present: {
         const float before = _dismissTimer;
@@ -216,7 +237,7 @@ void DominoComp::onCompUpdate(float dt)
 void DominoComp::dismiss(float delay)
 {
     if (_state != Present && _state != ComingBack) return;
-    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this] { dismiss(); })));
+    _pendingDismiss = std::fmax(delay, 0.0f);
 }
 
 void DominoComp::dismiss()
@@ -235,7 +256,7 @@ void DominoComp::dismiss()
 void DominoComp::show(float delay)
 {
     if (_state != Gone && _state != Crumbling) return;
-    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this] { show(); })));
+    _pendingShow = std::fmax(delay, 0.0f);
 }
 
 void DominoComp::show()

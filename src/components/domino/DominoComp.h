@@ -69,11 +69,15 @@ public:
     void fillBlockTag();
     void clearBlockTag();
     void runAction(Action* action);
+    // Stops the picture's actions and the delayed crumble or return.
     void stopActions();
     void show();
+    // `delay` seconds of the level's time from now (kept by a level save).
     void show(float delay);
     void dismiss();
     void dismiss(float delay);
+    // Seconds until a delayed crumble, negative when none waits.
+    float getPendingDismiss() const { return _pendingDismiss; }
 
     // The record a level save keeps of this block.
     VariantMap getSaveRecord() const;
@@ -94,6 +98,10 @@ private:
     float _rebirthDuration = 2.0f;
     float _rebirthTimer = 0.0f;
     float _chainDelay = 0.1f;
+    // The delayed crumble and return run on the level's clock, not as picture
+    // actions, so that a save can keep a chain that is on its way.
+    float _pendingDismiss = -1.0f;
+    float _pendingShow = -1.0f;
     float _originalScaleX = 1.0f;
     float _originalScaleY = 1.0f;
     Vec2 _coord;

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "framework/MessageId.h"
 #include "world/DetectorChangedData.h"
+#include "world/Trigger.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
 #include "world/World.h"
@@ -65,6 +66,9 @@ void SwitchComp::onCompEnter()
             _switchState = data->getInt(kRecoverState, 1) == 0 ? State::On : State::Off;
             _restored = _switchState == State::On;
         }
+    }
+    if (auto* trigger = dynamic_cast<Trigger*>(unit)) {
+        trigger->setMechanismReporter([this] { return MechanismReport{static_cast<int>(_switchState), {}}; });
     }
     // Its own target: a kind of switch may listen to the save phase itself.
     Universe::getInstance()->subscribeMessage(&_switchState, MessageId::SaveLoadPhase, [this](GameMessage* message) {
@@ -126,6 +130,7 @@ bool SwitchComp::hasObserver() const
 void SwitchComp::onCompExit()
 {
     if (!_subscribedUnit) return;
+    if (auto* trigger = dynamic_cast<Trigger*>(_subscribedUnit)) trigger->setMechanismReporter(nullptr);
     if (SwitchSystem* system = Universe::getInstance()->getSwitchSystem()) {
         system->unregisterSwitch(_subscribedUnit, _switchID);
     }
