@@ -2,12 +2,13 @@
 # Draws the moving pieces into res/art/trigger/: rafts (one per raft colour,
 # and lit while running), the floating platform, the glass pane, the domino
 # block, the elastomer and its four springy edges. They are drawn for the
-# black world's light sky; the white world shows them through the flip shader
-# (their records set "useShader"), so each reads as its world's ink.
+# black world's light sky; the white world shows all but the rafts through the
+# flip shader (their records set "useShader"), so each reads as its world's
+# ink. Rafts keep the colour of their switch in both worlds.
 import math
 import os
 
-from trigger_art import BLACK_WORLD, RAFT_COLOURS, glow
+from trigger_art import BLACK_WORLD, RAFT_COLOURS, WHITE_WORLD, glow
 from world_art import Canvas, rgba, write_png
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
@@ -21,18 +22,24 @@ EDGE = 12  # how far an elastomer's edge stands out of its side
 
 def raft(p, colour, lit):
     # A plank deck on two dark runners, a coloured lamp strip along its face
-    # (the colour of its switch); lit while the raft runs.
+    # (the colour of its switch); lit while the raft runs. Rafts keep their
+    # colours in both worlds (no flip shader, like their switches), so a pale
+    # rim lets the dark raft show against the white world's dark sky too.
     w, h = SLAB
     cv = Canvas(w, h)
-    cv.rect(0, 0, w, 10, rgba(p["ink"]))
-    for x0 in range(4, w - 4, 20):
-        cv.rect(x0, 2, x0 + 16, 8, rgba(p["mid"]))
-    cv.rect(4, 10, w - 4, 22, rgba(p["ink"]))
+    rim = rgba(WHITE_WORLD["ink"], 230)
+    cv.rect(0, 0, w, 24, rim)
+    for x0 in (6, w - 26):
+        cv.polygon([(x0, 22), (x0 + 20, 22), (x0 + 15, h), (x0 + 5, h)], rim)
+    cv.rect(2, 2, w - 2, 10, rgba(p["ink"]))
+    for x0 in range(6, w - 6, 20):
+        cv.rect(x0, 3, x0 + 16, 8, rgba(p["mid"]))
+    cv.rect(5, 10, w - 5, 22, rgba(p["ink"]))
     cv.rect(10, 13, w - 10, 19, rgba(p["glow"] if lit else colour))
     if lit:
         glow(cv, w / 2, 16, 40, p["glow"], 120)
     for x0 in (8, w - 24):
-        cv.polygon([(x0, 22), (x0 + 16, 22), (x0 + 12, h), (x0 + 4, h)], rgba(p["ink"]))
+        cv.polygon([(x0, 22), (x0 + 16, 22), (x0 + 12, h - 2), (x0 + 4, h - 2)], rgba(p["ink"]))
     return cv
 
 
