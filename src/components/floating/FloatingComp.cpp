@@ -205,7 +205,8 @@ bool FloatingComp::isStopping(float distance) const
     for (const BlockTag* tag : query->getSideBlockTags(Direction::None, 0.0f)) {
         if (tag && tag->getIsDangerous()) return false;
     }
-    return !query->getSideBlocks(Direction::Down, distance).empty();
+    // The map's bottom holds it too: it never sinks out of the level.
+    return query->isSideBoundary(Direction::Down, distance) || !query->getSideBlocks(Direction::Down, distance).empty();
 }
 
 void FloatingComp::floatCharactersOnside(float delta)

@@ -62,8 +62,8 @@ public:
     bool isCharacterOnside(const Unit* character) const;
     // Someone inside the detector stands on it.
     bool isFalling() const;
-    // Ground within `distance` below stops the sinking; spikes inside the
-    // platform's own box never do.
+    // Ground (or the map's bottom) within `distance` below stops the sinking;
+    // spikes inside the platform's own box never do.
     bool isStopping(float distance) const;
     // Moves the platform by `delta` from where it is and its riders with it.
     void floatCharactersOnside(float delta);

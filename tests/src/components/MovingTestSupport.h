@@ -50,11 +50,11 @@ protected:
         }
         Json::Value elastomer;
         elastomer["entityID"] = "trigger_elastomer";
-        elastomer["textureFile"] = picture("elastomer.png", 128, 128);
+        elastomer["textureFile"] = picture("elastomer.png", 64, 64);
         root["trigger"].append(elastomer);
         Json::Value edge;
         edge["entityID"] = "trigger_elastic_edge";
-        for (int i = 0; i < 5; ++i) edge["edgeTextures"].append(picture("edge_" + std::to_string(i) + ".png", 128, 8));
+        for (int i = 0; i < 5; ++i) edge["edgeTextures"].append(picture("edge_" + std::to_string(i) + ".png", 64, 8));
         root["trigger"].append(edge);
         Json::Value domino;
         domino["entityID"] = "trigger_domino";
@@ -76,12 +76,12 @@ protected:
 
     // A `name` object over `columns` x `rows` cells from cell (column, row) of
     // `world` (black by default), with `properties` on top.
-    Trigger* place(const std::string& name, int column, int row, float columns, float rows,
+    Trigger* place(const std::string& name, float column, float row, float columns, float rows,
                    VariantMap properties = {}, World* world = nullptr)
     {
         properties["name"] = VariantValue(name);
-        properties["x"] = VariantValue(kBlock * (static_cast<float>(column) + columns * 0.5f));
-        properties["y"] = VariantValue(kBlock * (static_cast<float>(row) + rows * 0.5f));
+        properties["x"] = VariantValue(kBlock * (column + columns * 0.5f));
+        properties["y"] = VariantValue(kBlock * (row + rows * 0.5f));
         properties["width"] = VariantValue(kBlock * columns);
         properties["height"] = VariantValue(kBlock * rows);
         World* target = world ? world : black;
@@ -91,7 +91,7 @@ protected:
     }
 
     // A raft two cells wide and half a cell high lying on row `row`.
-    Trigger* makeRaft(int column, int row, VariantMap properties)
+    Trigger* makeRaft(float column, float row, VariantMap properties)
     {
         return place("raft", column, row, 2.0f, 0.5f, std::move(properties));
     }
