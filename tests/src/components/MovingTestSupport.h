@@ -67,6 +67,14 @@ protected:
         return root;
     }
 
+    // 16 cells wide and `height` high, open but for the ground along the bottom row.
+    static std::vector<std::string> openRows(int height)
+    {
+        std::vector<std::string> rows(static_cast<std::size_t>(height - 1), std::string(16, '.'));
+        rows.emplace_back(16, '#');
+        return rows;
+    }
+
     // The box worlds, each with its raft registry.
     void buildMovingWorlds(const std::vector<std::string>& blackRows)
     {

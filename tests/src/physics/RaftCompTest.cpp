@@ -17,12 +17,6 @@
 namespace pw::test {
 namespace {
 
-// 16 x 8 cells, ground along the bottom row.
-const std::vector<std::string> kOpen = {
-    "................", "................", "................", "................",
-    "................", "................", "................", "################",
-};
-
 class RaftCompTest : public MovingTest {
 protected:
     void SetUp() override
@@ -55,7 +49,7 @@ protected:
 
 TEST_F(RaftCompTest, RunsItsTrackInBlocksAndTurnsAtBothEnds)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(8));
     Trigger* unit = makeRaft(2, 3, props({{"moveLength", VariantValue(4)}, {"currLength", VariantValue(0.5f)},
                                           {"moveSpeed", VariantValue(2.5f)}, {"direction", VariantValue("right")}}));
     RaftComp* raft = raftOf(unit);
@@ -91,7 +85,7 @@ TEST_F(RaftCompTest, RunsItsTrackInBlocksAndTurnsAtBothEnds)
 
 TEST_F(RaftCompTest, ASwitchOfItsIdRunsAndHaltsItWhereItIs)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(8));
     SwitchComp* own = makeLever(3);
     SwitchComp* other = makeLever(4);
     Trigger* unit = makeRaft(2, 3, props({{"moveLength", VariantValue(6)}, {"currLength", VariantValue(0)},
@@ -120,7 +114,7 @@ TEST_F(RaftCompTest, ASwitchOfItsIdRunsAndHaltsItWhereItIs)
 
 TEST_F(RaftCompTest, StandingOnItIsOnItsTopOrUndersideWithinItsWidth)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(8));
     // 128 x 32, lying on row 3: its top at 224, its underside at 192.
     Trigger* unit = makeRaft(2, 3, props({{"moveLength", VariantValue(3)}, {"currLength", VariantValue(0)}}));
     RaftComp* raft = raftOf(unit);
@@ -155,7 +149,7 @@ TEST_F(RaftCompTest, StandingOnItIsOnItsTopOrUndersideWithinItsWidth)
 
 TEST_F(RaftCompTest, CarriesTheHeroStandingOnItAndHoldsTheFlipMeanwhile)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(8));
     Trigger* unit = makeRaft(2, 3, props({{"moveLength", VariantValue(3)}, {"currLength", VariantValue(0)},
                                           {"direction", VariantValue("right")}, {"moveSpeed", VariantValue(1)}}));
     RaftComp* raft = raftOf(unit);
@@ -182,7 +176,7 @@ TEST_F(RaftCompTest, CarriesTheHeroStandingOnItAndHoldsTheFlipMeanwhile)
 
 TEST_F(RaftCompTest, ASaveKeepsItsPlaceDirectionAndRunning)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(8));
     SwitchComp* lever = makeLever(2);
     const VariantMap track = props({{"moveLength", VariantValue(4)}, {"currLength", VariantValue(0)},
                                     {"direction", VariantValue("right")}, {"switchID", VariantValue(2)}});
@@ -230,7 +224,7 @@ TEST_F(RaftCompTest, AnUnusableRecordIsLoggedAndTheRaftStaysPut)
         registerSwitchComponents();
         // The level's registry as a running level answers it: no switch 9.
         SwitchStateNewsReader::install(nullptr, [](int switchID) { return switchID != 9; });
-        buildMovingWorlds(kOpen);
+        buildMovingWorlds(openRows(8));
         Trigger* unit = makeRaft(2, 3, c.properties);
         ASSERT_NE(raftOf(unit), nullptr);
         const Vec2 start = unit->getPosition();

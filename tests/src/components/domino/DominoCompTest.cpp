@@ -17,12 +17,6 @@
 namespace pw::test {
 namespace {
 
-// 16 x 10 cells, ground along the bottom row.
-const std::vector<std::string> kOpen = {
-    "................", "................", "................", "................", "................",
-    "................", "................", "................", "................", "################",
-};
-
 using State = DominoComp::State;
 
 class DominoCompTest : public MovingTest {
@@ -60,7 +54,7 @@ protected:
 
 TEST_F(DominoCompTest, ALandingCrumblesItAfterItsDelayAndTheChainTakesItsNeighbours)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(10));
     // Three in a row on rows 4-5, and one diagonal to the last (up and right).
     std::vector<DominoComp*> row = makeDominoes(black, 2, 4, 6.0f, 2.0f);
     std::vector<DominoComp*> all = makeDominoes(black, 8, 6, 2.0f, 2.0f);
@@ -97,7 +91,7 @@ TEST_F(DominoCompTest, ALandingCrumblesItAfterItsDelayAndTheChainTakesItsNeighbo
 
 TEST_F(DominoCompTest, AGoneBlockComesBackUnlessSomeoneStandsInItsPlace)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(10));
     std::vector<DominoComp*> one = makeDominoes(black, 6, 1, 2.0f, 2.0f);
     ASSERT_EQ(one.size(), 1u);
     DominoComp* domino = one.front();
@@ -119,7 +113,7 @@ TEST_F(DominoCompTest, AGoneBlockComesBackUnlessSomeoneStandsInItsPlace)
 
 TEST_F(DominoCompTest, BlocksOfTheWorldComingIntoViewAreNotSolidUntilTheFlipEnds)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(10));
     DominoComp* current = makeDominoes(black, 2, 4, 2.0f, 2.0f).front();
     DominoComp* other = makeDominoes(white, 2, 4, 2.0f, 2.0f).front();
     postFlip(0);
@@ -140,7 +134,7 @@ TEST_F(DominoCompTest, BlocksOfTheWorldComingIntoViewAreNotSolidUntilTheFlipEnds
 
 TEST_F(DominoCompTest, AHalfFallenRowComesBackFromASaveAsItWas)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(10));
     std::vector<DominoComp*> row = makeDominoes(black, 2, 4, 8.0f, 2.0f);
     ASSERT_EQ(row.size(), 4u);
     row[0]->dismiss();

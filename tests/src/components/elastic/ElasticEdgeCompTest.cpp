@@ -12,18 +12,13 @@
 namespace pw::test {
 namespace {
 
-const std::vector<std::string> kOpen = {
-    "................", "................", "................", "................",
-    "................", "................", "................", "################",
-};
-
 class ElasticEdgeCompTest : public MovingTest {
 protected:
     void SetUp() override
     {
         MovingTest::SetUp();
         registerElasticComponents();
-        buildMovingWorlds(kOpen);
+        buildMovingWorlds(openRows(8));
     }
 
     static GameDataPtr edgeRecord(const char* direction, VariantMap properties = {})

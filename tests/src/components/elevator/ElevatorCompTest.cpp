@@ -19,12 +19,6 @@
 namespace pw::test {
 namespace {
 
-// 16 x 10 cells, ground along the bottom row.
-const std::vector<std::string> kOpen = {
-    "................", "................", "................", "................", "................",
-    "................", "................", "................", "................", "################",
-};
-
 class ElevatorCompTest : public MovingTest {
 protected:
     void SetUp() override
@@ -59,7 +53,7 @@ TEST_F(ElevatorCompTest, ARaftLeavesEveryIntervalRidesTheShaftOnceAndIsGone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.origin);
         restart();
-        buildMovingWorlds(kOpen);
+        buildMovingWorlds(openRows(10));
         ElevatorComp* shaft =
             shaftOf(place("elevator", 6, c.row, 2.0f, 4.0f, props({{"spawnOrigin", VariantValue(c.origin)}})));
         ASSERT_NE(shaft, nullptr);
@@ -87,7 +81,7 @@ TEST_F(ElevatorCompTest, ARaftLeavesEveryIntervalRidesTheShaftOnceAndIsGone)
 
 TEST_F(ElevatorCompTest, ASwitchedShaftLaunchesOnlyWhileItsSwitchIsOn)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(10));
     Unit* leverUnit = place("my_switch", 2, 1, 1.0f, 0.5f, props({{"switchID", VariantValue(5)}}));
     auto* lever = leverUnit->getComp<SwitchComp>();
     ASSERT_NE(lever, nullptr);
@@ -105,7 +99,7 @@ TEST_F(ElevatorCompTest, ASwitchedShaftLaunchesOnlyWhileItsSwitchIsOn)
 
 TEST_F(ElevatorCompTest, ASaveKeepsTheRidesInFlightAndTheClock)
 {
-    buildMovingWorlds(kOpen);
+    buildMovingWorlds(openRows(10));
     Trigger* unit = makeShaft();
     frames(122 + 60);
     ElevatorComp* shaft = shaftOf(unit);
@@ -150,7 +144,7 @@ TEST_F(ElevatorCompTest, AShaftThatCannotWorkIsLoggedAndLaunchesNothing)
         SCOPED_TRACE(c.what);
         restart();
         SwitchStateNewsReader::install(nullptr, [](int switchID) { return switchID != 8; });
-        buildMovingWorlds(kOpen);
+        buildMovingWorlds(openRows(10));
         Trigger* unit = place("elevator", 6, 1, 2.0f, c.rows, c.properties);
         const LogLevel level = getLogLevel();
         setLogLevel(LogLevel::Warning);

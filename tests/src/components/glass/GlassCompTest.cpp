@@ -16,18 +16,13 @@
 namespace pw::test {
 namespace {
 
-const std::vector<std::string> kOpen = {
-    "................", "................", "................", "................",
-    "................", "................", "................", "################",
-};
-
 class GlassCompTest : public MovingTest {
 protected:
     void SetUp() override
     {
         MovingTest::SetUp();
         registerGlassComponents();
-        buildMovingWorlds(kOpen);
+        buildMovingWorlds(openRows(8));
     }
 
     // A pane two wide on row 3 (its underside at 192, its top at 224).
