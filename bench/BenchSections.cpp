@@ -64,6 +64,25 @@ std::vector<Section> findShippedSections()
     return sections;
 }
 
+const std::string& getTestAssetsDir()
+{
+    static const std::string dir = std::string(PW_SOURCE_DIR) + "/tests/assets/";
+    return dir;
+}
+
+std::vector<Section> findMovingPieceSections()
+{
+    // Level 1-6 of the tests: rafts, the elevator, floating platforms, glass,
+    // the elastomer and the dominoes, each section its own piece.
+    std::vector<Section> sections;
+    for (const SectionNumber& n : findSectionsWithBothMaps(getTestAssetsDir())) {
+        if (n.chapter != 1 || n.level != 6) continue;
+        sections.push_back(Section{n.chapter, n.level, n.section,
+                                   ChapterLevelManager::getSectionName(n.chapter, n.level, n.section)});
+    }
+    return sections;
+}
+
 void prepareContent()
 {
     static bool ready = false;
@@ -75,9 +94,13 @@ void prepareContent()
     DataManager::getInstance()->load(content + "data/data.json", false);
 }
 
-SectionScope::SectionScope(const Section& section) : _section(section)
+SectionScope::SectionScope(const Section& section, bool testAssets) : _section(section), _testAssets(testAssets)
 {
     prepareContent();
+    if (_testAssets) {
+        _savedPaths = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().addSearchPath(getTestAssetsDir(), true);
+    }
     ChapterLevelManager& levels = ChapterLevelManager::getInstance();
     _savedChapter = levels.getCurrentChapter();
     _savedLevel = levels.getCurrentLevel();
@@ -94,6 +117,7 @@ SectionScope::~SectionScope()
     levels.setProgressSource(nullptr);
     levels.setCurrentChapterLevel(_savedChapter, _savedLevel);
     UnitLayer::setUnitFactory(_savedFactory);
+    if (_testAssets) FileUtils::getInstance().setSearchPaths(_savedPaths);
 }
 
 std::string SectionScope::getMapFile(int world) const

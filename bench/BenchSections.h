@@ -35,6 +35,10 @@ bool isInBuiltAssets(const Section& section);
 
 // Every C_L_S with both a black and a white map under content/map, in story order.
 std::vector<Section> findShippedSections();
+// tests/assets/ of the source tree (the sections the tests play), with a
+// trailing slash; and its sections of the level that holds the moving pieces.
+const std::string& getTestAssetsDir();
+std::vector<Section> findMovingPieceSections();
 
 // The shipped content, the catalogue and quiet logs, once per process.
 void prepareContent();
@@ -45,7 +49,9 @@ void prepareContent();
 // level and unit factory are put back.
 class SectionScope final : private ChapterLevelManager::ProgressSource {
 public:
-    explicit SectionScope(const Section& section);
+    // With `testAssets`, tests/assets comes first on the search path while the
+    // scope lives, so that its sections shadow the shipped ones.
+    explicit SectionScope(const Section& section, bool testAssets = false);
     ~SectionScope() override;
     SectionScope(const SectionScope&) = delete;
     SectionScope& operator=(const SectionScope&) = delete;
@@ -57,6 +63,8 @@ private:
     int getSection(int chapter, int level) const override;
 
     Section _section;
+    std::vector<std::string> _savedPaths;
+    bool _testAssets = false;
     int _savedChapter = 0;
     int _savedLevel = 0;
     UnitFactory* _savedFactory = nullptr;
