@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace pw {
 namespace {
@@ -17,18 +18,36 @@ char toUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a'
 
 bool isTwoLetters(std::string_view s) { return s.size() == 2 && isAsciiLetter(s[0]) && isAsciiLetter(s[1]); }
 
-// LC_ALL wins over LC_MESSAGES, which wins over LANG; an empty variable counts
-// as unset, as the C library treats it.
-void readEnvironment(std::string& language, std::string& country)
+// LANGUAGE, the player's list of languages in order of preference ("fr:de"),
+// comes first, as message catalogues read it; then the locale: LC_ALL wins over
+// LC_MESSAGES, which wins over LANG. An empty variable counts as unset, as the
+// C library treats it; entries of LANGUAGE that are not languages are skipped.
+std::vector<DeviceLocale::Locale> readEnvironment()
 {
+    std::vector<DeviceLocale::Locale> found;
+    if (const char* list = std::getenv("LANGUAGE")) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string_view entry = rest.substr(0, colon);
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            DeviceLocale::Locale locale;
+            if (!entry.empty() && DeviceLocale::parseEnvironmentValue(entry, locale.language, locale.country)) {
+                found.push_back(std::move(locale));
+            }
+        }
+    }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (!value || !*value) continue;
-        if (DeviceLocale::parseEnvironmentValue(value, language, country)) return;
-        break; // the variable that decides is unusable: fall back to English
+        DeviceLocale::Locale locale;
+        if (DeviceLocale::parseEnvironmentValue(value, locale.language, locale.country)) {
+            found.push_back(std::move(locale));
+        }
+        break; // the variable that decides; when unusable, English
     }
-    language = "en";
-    country.clear();
+    if (found.empty()) found.push_back(DeviceLocale::Locale{"en", ""});
+    return found;
 }
 
 } // namespace
@@ -80,28 +99,23 @@ void DeviceLocale::clearOverride()
     g_hasOverride = false;
 }
 
-std::string DeviceLocale::getLanguageCode()
+std::vector<DeviceLocale::Locale> DeviceLocale::getPreferredLocales()
 {
     {
         std::lock_guard lock(g_overrideMutex);
-        if (g_hasOverride) return g_overrideLanguage;
+        if (g_hasOverride) return {Locale{g_overrideLanguage, g_overrideCountry}};
     }
-    std::string language;
-    std::string country;
-    readEnvironment(language, country);
-    return language;
+    return readEnvironment();
+}
+
+std::string DeviceLocale::getLanguageCode()
+{
+    return getPreferredLocales().front().language;
 }
 
 std::string DeviceLocale::getCountryCode()
 {
-    {
-        std::lock_guard lock(g_overrideMutex);
-        if (g_hasOverride) return g_overrideCountry;
-    }
-    std::string language;
-    std::string country;
-    readEnvironment(language, country);
-    return country;
+    return getPreferredLocales().front().country;
 }
 
 } // namespace pw

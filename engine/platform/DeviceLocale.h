@@ -5,17 +5,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pw {
 
 class DeviceLocale {
 public:
-    // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
-    // decides; when it is malformed (or none is set) the locale is English.
-    // Read afresh on each call, so tests may change the environment.
-    // Lowercase language ("fr").
+    struct Locale {
+        std::string language; // lowercase, "fr"
+        std::string country;  // uppercase, "CA", or ""
+    };
+    // The player's languages, most wanted first: the --lang override alone
+    // when given; else every usable entry of LANGUAGE ("fr_CA:de"), then the
+    // first of LC_ALL, LC_MESSAGES and LANG that is set and not empty (when
+    // that one is malformed it adds nothing). Never empty: English when
+    // nothing else is known. Read afresh on each call, so tests may change the
+    // environment.
+    static std::vector<Locale> getPreferredLocales();
+    // The most wanted language, lowercase ("fr").
     static std::string getLanguageCode();
-    // Uppercase country ("CA"), or "" when the locale names none.
+    // Its country, uppercase ("CA"), or "" when the locale names none.
     static std::string getCountryCode();
 
     // "pt-BR", "pt_BR" or "pt", any case. A malformed tag is rejected and the

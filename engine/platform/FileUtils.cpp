@@ -348,44 +348,60 @@ VariantVector FileUtils::getValueVectorFromFile(const std::string& name) const
     return getValueVectorFromData(xml, path);
 }
 
-std::string FileUtils::defaultWritablePath() const
+std::string FileUtils::defaultUserFolder(const char* xdgVariable, const char* homeSuffix, const char* fallback)
 {
     // Relative XDG values are to be ignored, as the base-directory rules say.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* xdg = std::getenv(xdgVariable);
     if (xdg && *xdg == '/') return withTrailingSlash(xdg) + "palewayfare/";
     const char* home = std::getenv("HOME");
-    if (home && *home) return withTrailingSlash(home) + ".local/share/palewayfare/";
+    if (home && *home) return withTrailingSlash(home) + homeSuffix + "palewayfare/";
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
-    if (ec) return "palewayfare-data/";
-    return withTrailingSlash(cwd.string()) + "palewayfare-data/";
+    if (ec) return std::string(fallback) + "/";
+    return withTrailingSlash(cwd.string()) + fallback + "/";
+}
+
+std::string FileUtils::resolveUserFolder(UserFolder& folder, const char* xdgVariable, const char* homeSuffix,
+                                         const char* fallback, const char* what) const
+{
+    {
+        std::shared_lock lock(_mutex);
+        if (folder.created) return folder.path;
+    }
+    std::unique_lock lock(_mutex);
+    if (folder.created) return folder.path;
+    if (folder.path.empty()) folder.path = defaultUserFolder(xdgVariable, homeSuffix, fallback);
+    // Tried once per setting; a directory we cannot create is logged once and
+    // later writes into it fail on their own.
+    folder.created = true;
+    std::error_code ec;
+    fs::create_directories(folder.path, ec);
+    if (!isDirectory(folder.path)) logWarning(std::string("cannot create the ") + what + " '" + folder.path + "'");
+    return folder.path;
 }
 
 std::string FileUtils::getWritablePath() const
 {
-    {
-        std::shared_lock lock(_mutex);
-        if (_writablePathCreated) return _writablePath;
-    }
-    std::unique_lock lock(_mutex);
-    if (_writablePathCreated) return _writablePath;
-    if (_writablePath.empty()) _writablePath = defaultWritablePath();
-    // Tried once per setting; a directory we cannot create is logged once and
-    // later writes into it fail on their own.
-    _writablePathCreated = true;
-    std::error_code ec;
-    fs::create_directories(_writablePath, ec);
-    if (!isDirectory(_writablePath)) {
-        logWarning("cannot create the writable directory '" + _writablePath + "'");
-    }
-    return _writablePath;
+    return resolveUserFolder(_writable, "XDG_DATA_HOME", ".local/share/", "palewayfare-data", "writable directory");
 }
 
 void FileUtils::setWritablePath(const std::string& dir)
 {
     std::unique_lock lock(_mutex);
-    _writablePath = withTrailingSlash(dir);
-    _writablePathCreated = false;
+    _writable.path = dir.empty() ? dir : withTrailingSlash(dir);
+    _writable.created = false;
+}
+
+std::string FileUtils::getConfigPath() const
+{
+    return resolveUserFolder(_config, "XDG_CONFIG_HOME", ".config/", "palewayfare-config", "settings directory");
+}
+
+void FileUtils::setConfigPath(const std::string& dir)
+{
+    std::unique_lock lock(_mutex);
+    _config.path = dir.empty() ? dir : withTrailingSlash(dir);
+    _config.created = false;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const

@@ -62,6 +62,13 @@ public:
     // Overrides the writable directory (the --data-dir option); "" returns to
     // the default, read again from the environment.
     void setWritablePath(const std::string& dir);
+    // The directory for settings (window, volumes, bindings, controller
+    // mappings), ending in '/', created on first use:
+    // $XDG_CONFIG_HOME/palewayfare/, else $HOME/.config/palewayfare/, else
+    // palewayfare-config/ under the working directory.
+    std::string getConfigPath() const;
+    // Overrides it (the --config-dir option); "" returns to the default.
+    void setConfigPath(const std::string& dir);
 
     // Paths below are used as given (absolute, or relative to the working directory).
     // Like mkdir -p; true when the directory exists afterwards.
@@ -87,13 +94,21 @@ public:
 private:
     FileUtils() = default;
 
+    // A per-user folder, resolved lazily and created once; guarded by _mutex.
+    struct UserFolder {
+        std::string path;
+        bool created = false;
+    };
+
     std::string lookUp(const std::string& name, bool wantDirectory) const;
-    std::string defaultWritablePath() const;
+    static std::string defaultUserFolder(const char* xdgVariable, const char* homeSuffix, const char* fallback);
+    std::string resolveUserFolder(UserFolder& folder, const char* xdgVariable, const char* homeSuffix,
+                                  const char* fallback, const char* what) const;
 
     mutable std::shared_mutex _mutex;
     std::vector<std::string> _searchPaths;
-    mutable std::string _writablePath; // resolved lazily; guarded by _mutex
-    mutable bool _writablePathCreated = false;
+    mutable UserFolder _writable;
+    mutable UserFolder _config;
 };
 
 } // namespace pw

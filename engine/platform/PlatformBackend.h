@@ -61,6 +61,16 @@ public:
     virtual void shutdown() = 0;
     // Draws the running scene once more and writes it as a PNG; false headless.
     virtual bool saveScreenshot(const std::string& path) = 0;
+
+    // A desktop window's own settings; nothing happens without a window.
+    virtual void setFullscreen(bool fullscreen) { (void)fullscreen; }
+    virtual bool isFullscreen() const { return false; }
+    // The picture the desktop shows for the window (a PNG file's full path).
+    virtual void setWindowIcon(const std::string& imagePath) { (void)imagePath; }
+    // Game controllers: how much of a stick's travel is ignored (0..0.95), and
+    // the player's own mapping list, read after the game's.
+    virtual void setControllerDeadZone(float deadZone) { (void)deadZone; }
+    virtual void addControllerMappings(const std::string& mappingFile) { (void)mappingFile; }
 };
 
 std::unique_ptr<PlatformBackend> createHeadlessBackend();

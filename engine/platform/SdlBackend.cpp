@@ -2,6 +2,7 @@
 // where ES is missing), SDL input turned into engine touches and keys, and the
 // window's lifecycle turned into background and foreground.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
 #include <thread>
@@ -119,6 +120,31 @@ public:
         _lastFrame = std::max(due, now - std::chrono::milliseconds(100));
     }
 
+    void setFullscreen(bool fullscreen) override
+    {
+        if (_window && fullscreen != isFullscreen()) toggleFullscreen();
+    }
+
+    bool isFullscreen() const override
+    {
+        return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+
+    void setWindowIcon(const std::string& imagePath) override
+    {
+        if (!_window) return;
+        SDL_Surface* icon = IMG_Load(imagePath.c_str());
+        if (!icon) {
+            logWarning("window icon " + imagePath + " cannot be read: " + IMG_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(_window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    void setControllerDeadZone(float deadZone) override { _controllers.setDeadZone(deadZone); }
+    void addControllerMappings(const std::string& mappingFile) override { _controllers.addMappings(mappingFile); }
+
     void shutdown() override
     {
         closeWindow();
@@ -191,8 +217,7 @@ private:
 
     void toggleFullscreen()
     {
-        bool fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
     void handleEvent(const SDL_Event& event, PlatformEventSink& sink)

@@ -116,6 +116,9 @@ public:
     // pads are only forgotten (SDL has freed them).
     void stop();
     bool isStarted() const { return _started; }
+    // More mappings after start (the player's own list, which wins over the
+    // game's for the same controller); the same rules as start's file.
+    void addMappings(const std::string& mappingFile) { if (_started) loadMappings(mappingFile); }
 
     // True when `event` was a controller event (used or ignored); the caller's
     // own handling can then skip it.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/base/Inflate.h"
+#include "engine/base/ZstdDecompress.h"
 
 #include <zlib.h>
 
@@ -67,7 +68,7 @@ bool decodeTMXLayerData(std::string_view encoding, std::string_view compression,
         error = "unknown data encoding '" + std::string(encoding) + "'";
         return false;
     }
-    if (!compression.empty() && compression != "zlib" && compression != "gzip") {
+    if (!compression.empty() && compression != "zlib" && compression != "gzip" && compression != "zstd") {
         error = "unsupported compression '" + std::string(compression) + "'";
         return false;
     }
@@ -79,7 +80,9 @@ bool decodeTMXLayerData(std::string_view encoding, std::string_view compression,
     const std::size_t expected = cellCount * 4;
     if (!compression.empty()) {
         std::vector<unsigned char> inflated;
-        if (!inflateBytes(bytes, expected, inflated)) {
+        const bool unpacked = compression == "zstd" ? decompressZstd(bytes, expected, inflated)
+                                                    : inflateBytes(bytes, expected, inflated);
+        if (!unpacked) {
             error = std::string(compression) + " data is broken, truncated or longer than " +
                     std::to_string(expected) + " bytes";
             return false;

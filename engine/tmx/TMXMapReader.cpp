@@ -43,7 +43,7 @@ std::string describeXmlError(const tinyxml2::XMLDocument& doc)
 
 } // namespace
 
-std::string TMXMapReader::resolvePath(const std::string& dir, std::string_view name)
+std::string TMXMapReader::resolvePath(const std::string& dir, std::string_view name, const std::string& projectDir)
 {
     std::string joined(name);
     for (char& c : joined) {
@@ -73,9 +73,9 @@ std::string TMXMapReader::resolvePath(const std::string& dir, std::string_view n
         out += parts[i];
     }
     // The editor writes "../tiles/x.png", so climbing is allowed, but only to a
-    // file inside the map's own folder or one of the asset folders: a map must
-    // not make the game open files elsewhere on the machine.
-    if (!isInside(out, resolvePlain(dir))) {
+    // file inside the map's own folder, its project folder or one of the asset
+    // folders: a map must not make the game open files elsewhere on the machine.
+    if (!isInside(out, resolvePlain(dir)) && (projectDir.empty() || !isInside(out, projectDir))) {
         bool inAssets = false;
         for (const std::string& root : FileUtils::getInstance().getSearchPaths()) {
             if (isInside(out, resolvePlain(root))) {
@@ -84,7 +84,7 @@ std::string TMXMapReader::resolvePath(const std::string& dir, std::string_view n
             }
         }
         if (!inAssets) {
-            logWarning("map file '" + std::string(name) + "' points outside the map's folder and the assets; ignored");
+            logWarning("map file '" + std::string(name) + "' points outside the map's project folder and the assets; ignored");
             return {};
         }
     }
@@ -129,8 +129,14 @@ TMXMapReader::TMXMapReader(TMXMapInfo& info, const std::string& resourceDir)
     : _info(info), _resourceDir(resourceDir)
 {
     if (!_resourceDir.empty() && _resourceDir.back() != '/') _resourceDir += '/';
+    if (!_resourceDir.empty()) _projectDir = resolvePlain(_resourceDir + "..");
     _where = info._sourceName.empty() ? "TMX text (resources in '" + _resourceDir + "')"
                                       : "TMX map '" + info._sourceName + "'";
+}
+
+std::string TMXMapReader::resolveName(const std::string& dir, std::string_view name) const
+{
+    return resolvePath(dir, name, _projectDir);
 }
 
 bool TMXMapReader::fail(const std::string& why) const
@@ -185,21 +191,27 @@ void TMXMapReader::readTileset(const XMLElement* element)
         warn("a tileset without a valid firstgid is skipped");
         return;
     }
+    const std::string_view source = tmxAttribute(element, "source");
+    if (!source.empty()) {
+        readExternalTileset(firstGid, source, resolveName(_resourceDir, source));
+        return;
+    }
     RefPtr<TMXTilesetInfo> tileset = adopt(new TMXTilesetInfo());
     tileset->_firstGid = firstGid;
     tileset->_tileSize = _info._tileSize;
+    readTilesetBody(*tileset, element, _resourceDir);
+    _info._tilesets.push_back(tileset);
+}
 
-    const std::string_view source = tmxAttribute(element, "source");
-    if (source.empty()) {
-        readTilesetBody(*tileset, element, _resourceDir);
-        _info._tilesets.push_back(tileset);
-        return;
-    }
+void TMXMapReader::readExternalTileset(std::uint32_t firstGid, std::string_view source, const std::string& path)
+{
+    RefPtr<TMXTilesetInfo> tileset = adopt(new TMXTilesetInfo());
+    tileset->_firstGid = firstGid;
+    tileset->_tileSize = _info._tileSize;
     // An external tileset keeps its place and first gid even when its file is
     // missing, so later tilesets still get the right gids.
     _info._tilesets.push_back(tileset);
     tileset->_name = std::string(source);
-    const std::string path = resolvePath(_resourceDir, source);
     FileUtils& files = FileUtils::getInstance();
     const std::string fullPath = path.empty() ? std::string() : files.fullPathForFilename(path);
     if (fullPath.empty() || !files.isFileExist(fullPath)) {
@@ -245,7 +257,7 @@ void TMXMapReader::readTilesetBody(TMXTilesetInfo& tileset, const XMLElement* el
 
     if (const XMLElement* image = element->FirstChildElement("image")) {
         const std::string_view source = tmxAttribute(image, "source");
-        tileset._imageSource = resolvePath(dir, source);
+        tileset._imageSource = resolveName(dir, source);
         if (tileset._imageSource.empty()) {
             warn("tileset '" + tileset._name + "': image '" + std::string(source) + "' is not a relative name");
         } else {
@@ -286,7 +298,7 @@ void TMXMapReader::readTilesetBody(TMXTilesetInfo& tileset, const XMLElement* el
         if (!image) continue;
         const std::string_view source = tmxAttribute(image, "source");
         TMXTilesetInfo::TileImage tileImage;
-        tileImage.source = resolvePath(dir, source);
+        tileImage.source = resolveName(dir, source);
         if (tileImage.source.empty()) {
             warn("tileset '" + tileset._name + "': tile image '" + std::string(source) + "' is not a relative name");
             continue;
@@ -375,7 +387,6 @@ bool TMXMapReader::readLayerCells(TMXLayerInfo& layer, const XMLElement* data, s
     if (data->FirstChildElement("chunk")) return fail(where + " is chunked (infinite maps are not supported)");
     const std::string_view encoding = tmxAttribute(data, "encoding");
     const std::string_view compression = tmxAttribute(data, "compression");
-    if (compression == "zstd") return fail(where + " is zstd-compressed, which is not supported");
 
     if (encoding.empty()) {
         // The oldest form: one <tile gid="..."/> per cell, a missing gid an empty cell.
@@ -439,13 +450,87 @@ void TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& 
     readTMXProperties(element, objectGroup->_properties);
     for (const XMLElement* object = element->FirstChildElement("object"); object;
          object = object->NextSiblingElement("object")) {
-        if (object->Attribute("template") && !_warnedAboutTemplates) {
-            _warnedAboutTemplates = true;
-            warn("object templates are not read; such objects keep only what the map itself says");
+        const char* templateName = object->Attribute("template");
+        const TMXObjectTemplate* objectTemplate = templateName ? findTemplate(templateName) : nullptr;
+        if (!objectTemplate) {
+            objectGroup->_objects.emplace_back(readTMXObject(object, _info));
+            continue;
         }
-        objectGroup->_objects.emplace_back(readTMXObject(object, _info));
+        // The instance's own gid is already in the map's numbering.
+        std::string gid;
+        if (!object->Attribute("gid") && objectTemplate->object->Attribute("gid")) {
+            gid = mapTemplateGid(*objectTemplate);
+        }
+        tinyxml2::XMLDocument scratch;
+        const XMLElement* merged = mergeTMXObjectTemplate(*objectTemplate, object, scratch, gid);
+        objectGroup->_objects.emplace_back(readTMXObject(merged, _info));
     }
     _info._objectGroups.push_back(objectGroup);
+}
+
+const TMXObjectTemplate* TMXMapReader::findTemplate(std::string_view name)
+{
+    // Every name in one map is relative to the same folder, so the name as
+    // written is the key; a refused one is named once too.
+    auto [it, isNew] = _templates.try_emplace(std::string(name));
+    if (!isNew) return it->second ? &*it->second : nullptr;
+    const std::string path = resolveName(_resourceDir, name);
+    if (path.empty()) {
+        warn("object template '" + std::string(name) + "' is not a usable name; its objects keep what the map says");
+        return nullptr;
+    }
+    FileUtils& files = FileUtils::getInstance();
+    const std::string fullPath = files.fullPathForFilename(path);
+    if (fullPath.empty() || !files.isFileExist(fullPath)) {
+        warn("object template '" + std::string(name) + "' not found; its objects keep what the map says");
+        return nullptr;
+    }
+    TMXObjectTemplate objectTemplate;
+    std::string why;
+    if (!parseTMXObjectTemplate(files.getStringFromFile(fullPath), objectTemplate, why)) {
+        warn("object template '" + fullPath + "' is unusable: " + why + "; its objects keep what the map says");
+        return nullptr;
+    }
+    // The template's .tsx is named relative to the template.
+    if (!objectTemplate.tilesetSource.empty()) {
+        objectTemplate.tilesetSource = resolveName(FileUtils::getDirectoryOf(path), objectTemplate.tilesetSource);
+    }
+    it->second = std::move(objectTemplate);
+    return &*it->second;
+}
+
+std::string TMXMapReader::mapTemplateGid(const TMXObjectTemplate& objectTemplate)
+{
+    std::uint32_t raw = 0;
+    const std::string_view written = tmxAttribute(objectTemplate.object, "gid");
+    if (!parseTMXUint32(written, raw) || objectTemplate.tilesetSource.empty() ||
+        tmxGidOf(raw) < objectTemplate.tilesetFirstGid) {
+        warn("an object template's tile has no tileset of its own; the object is read without its tile");
+        return {};
+    }
+    const std::uint32_t localId = tmxGidOf(raw) - objectTemplate.tilesetFirstGid;
+    FileUtils& files = FileUtils::getInstance();
+    const std::string wanted = files.fullPathForFilename(objectTemplate.tilesetSource);
+    const TMXTilesetInfo* home = nullptr;
+    for (const auto& tileset : _info._tilesets) {
+        if (!tileset->_externalSource.empty() && tileset->_externalSource == wanted) home = tileset.get();
+    }
+    if (!home) {
+        // The map does not list the template's tileset: it joins after the
+        // others, past their last gid, so that no gid changes meaning.
+        std::uint64_t next = 1;
+        for (const auto& tileset : _info._tilesets) {
+            const std::uint64_t count = static_cast<std::uint64_t>(std::max(tileset->_tileCount, 1));
+            next = std::max(next, static_cast<std::uint64_t>(tileset->_firstGid) + count);
+        }
+        if (next + localId > kTMXGidMask) return {};
+        readExternalTileset(static_cast<std::uint32_t>(next), objectTemplate.tilesetSource,
+                            objectTemplate.tilesetSource);
+        home = _info._tilesets.back().get();
+    }
+    const std::uint64_t gid = static_cast<std::uint64_t>(home->_firstGid) + localId;
+    if (gid > kTMXGidMask) return {};
+    return std::to_string(static_cast<std::uint32_t>(gid) | tmxFlagsOf(raw));
 }
 
 } // namespace pw

@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppController.h"
+#include "audio/AudioManager.h"
+#include "engine/platform/FileUtils.h"
+#include "persistence/GameSettings.h"
 #include "app/RunDriver.h"
 #include "app/StateDump.h"
 #include "app/UniverseLevel.h"
@@ -48,6 +51,7 @@ bool AppDelegate::onLaunch()
         // Created at the old 4:3 size and then widened, as the game always has.
         if (!application->createView(kWindowTitle, Size{960.0f, 720.0f})) return false;
         application->setFrameSize(Size{1280.0f, 720.0f});
+        applySettings(*application);
     }
     director->getView().setDesignResolutionSize(Size{1280.0f, 720.0f}, ResolutionPolicy::NoBorder);
     director->setAnimationInterval(1.0f / 60.0f);
@@ -75,6 +79,62 @@ bool AppDelegate::onLaunch()
     return true;
 }
 
+void AppDelegate::applySettings(Application& application)
+{
+    PlatformBackend& backend = application.getBackend();
+    if (_options.settings) {
+        AudioManager::getInstance().setMusicVolume(_options.settings->get().musicVolume);
+        AudioManager::getInstance().setEffectVolume(_options.settings->get().effectVolume);
+    }
+    // A headless run keeps its fixed frame, so that a replay always sees the same view.
+    if (application.isHeadless()) return;
+    if (_options.settings) {
+        const GameSettings::Values& values = _options.settings->get();
+        Size size{static_cast<float>(values.windowWidth), static_cast<float>(values.windowHeight)};
+        if (_options.windowWidth > 0) {
+            size = Size{static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)};
+        }
+        if (size != Size{1280.0f, 720.0f}) application.setFrameSize(size);
+        backend.setFullscreen(_options.fullscreen || values.fullscreen);
+        backend.setControllerDeadZone(values.deadZone);
+    } else if (_options.windowWidth > 0) {
+        application.setFrameSize(
+            Size{static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
+        backend.setFullscreen(_options.fullscreen);
+    }
+    FileUtils& files = FileUtils::getInstance();
+    const std::string icon = files.fullPathForFilename(kWindowIcon);
+    if (!icon.empty()) backend.setWindowIcon(icon);
+    // The player's own controller mappings, read after the game's so that theirs win.
+    const std::string mappings = files.getConfigPath() + kControllerMappingsFile;
+    if (files.isFileExist(mappings)) backend.addControllerMappings(mappings);
+    _launchWindow = readWindowState(application);
+}
+
+AppDelegate::WindowState AppDelegate::readWindowState(Application& application) const
+{
+    return WindowState{application.getBackend().getFrameSize(), application.getBackend().isFullscreen()};
+}
+
+void AppDelegate::keepWindowSettings(Application& application)
+{
+    // Only what the player changed during the run is kept: a size given on the
+    // command line, or the launch's own sizing, is not.
+    if (!_options.settings || application.isHeadless() || !application.hasView()) return;
+    const WindowState now = readWindowState(application);
+    if (now == _launchWindow) return;
+    GameSettings::Values& values = _options.settings->edit();
+    values.fullscreen = now.fullscreen;
+    // A full-screen window is the desktop's size; the windowed size stays.
+    const int width = static_cast<int>(now.size.width);
+    const int height = static_cast<int>(now.size.height);
+    if (!now.fullscreen && GameSettings::isWindowSize(width, height)) {
+        values.windowWidth = width;
+        values.windowHeight = height;
+    }
+    _options.settings->save();
+}
+
 void AppDelegate::onEnterBackground()
 {
     Director::getInstance()->stopAnimation();
@@ -94,6 +154,7 @@ void AppDelegate::onExit()
         _dumpFailed = true;
     }
     if (_options.runDriver && !_options.runDriver->finish()) _dumpFailed = true;
+    if (Application* application = Application::getInstance()) keepWindowSettings(*application);
     AppController::getInstance()->exit();
     Director::getInstance()->getScheduler()->unscheduleUpdate(&AudioEngine::getInstance());
     // Before the platform closes SDL, which would pull the device from under the mixer.

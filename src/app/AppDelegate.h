@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 
 namespace pw {
+class GameSettings;
 class RunDriver;
 }
 
@@ -22,11 +23,21 @@ struct LaunchOptions {
     bool recover = false; // the start level from its recovery save
     std::string dumpStateFile; // written at exit when not empty
     RunDriver* runDriver = nullptr; // replay, record and result; not owned
+    // The desktop settings, applied at launch and saved at exit when the
+    // player changed the window; not owned. Null: none (tests).
+    GameSettings* settings = nullptr;
+    // This run only, over the settings: --fullscreen and --window WxH (both 0: none).
+    bool fullscreen = false;
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 class AppDelegate final : public ApplicationDelegate {
 public:
     static constexpr const char* kWindowTitle = "Pale Wayfare";
+    static constexpr const char* kWindowIcon = "icons/hicolor/64x64/apps/org.palewayfare.PaleWayfare.png";
+    // In the settings directory.
+    static constexpr const char* kControllerMappingsFile = "gamecontrollerdb.txt";
     AppDelegate() = default;
     explicit AppDelegate(LaunchOptions options) : _options(std::move(options)) {}
     ~AppDelegate() override;
@@ -43,8 +54,20 @@ public:
     bool didStateDumpFail() const { return _dumpFailed; }
 
 private:
+    // The window's size and full screen as the launch left them, to tell at
+    // exit whether the player changed them.
+    struct WindowState {
+        Size size;
+        bool fullscreen = false;
+        bool operator==(const WindowState&) const = default;
+    };
+    void applySettings(Application& application);
+    WindowState readWindowState(Application& application) const;
+    void keepWindowSettings(Application& application);
+
     LaunchOptions _options;
     bool _dumpFailed = false;
+    WindowState _launchWindow;
 };
 
 // The asset search path for the given roots: each root, then its "res" and

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "persistence/GameSettings.h"
+
 namespace pw::app {
 namespace {
 
@@ -46,6 +48,20 @@ bool parseLevelName(const std::string& text, int& chapter, int& level, int& sect
            parsePositive(all.substr(second + 1), section);
 }
 
+bool parseWindowSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const std::string_view all(text);
+    int w = 0;
+    int h = 0;
+    if (!parsePositive(all.substr(0, x), w) || !parsePositive(all.substr(x + 1), h)) return false;
+    if (!GameSettings::isWindowSize(w, h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 ParseResult parseCommandLine(const std::vector<std::string>& args)
 {
     GameOptions options;
@@ -70,6 +86,18 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
             options.dataDir = v;
+        } else if (arg == "--config-dir") {
+            if (!value(v) || v.empty()) return fail("--config-dir needs a directory");
+            options.configDir = v;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--window") {
+            if (!value(v)) return fail("--window needs a size such as 1280x720");
+            if (!parseWindowSize(v, options.windowWidth, options.windowHeight)) {
+                return fail("--window: not a size such as 1280x720 (" + std::to_string(GameSettings::kMinWindowWidth) +
+                            "x" + std::to_string(GameSettings::kMinWindowHeight) + " to " +
+                            std::to_string(GameSettings::kMaxWindowSide) + " on a side): " + v);
+            }
         } else if (arg == "--lang") {
             if (!value(v)) return fail("--lang needs a language such as en or pt-BR");
             if (!isLanguageTag(v)) return fail("--lang: not a language such as en or pt-BR: " + v);
@@ -129,6 +157,10 @@ std::string usageText()
            "  --dump-state FILE on exit, write the state of the level as JSON\n"
            "  --assets DIR      put DIR in front of the asset search path; may be repeated, earlier wins\n"
            "  --data-dir DIR    the writable directory (user file, level saves, screenshots)\n"
+           "  --config-dir DIR  the settings directory (settings.json, input.json, gamecontrollerdb.txt);\n"
+           "                    by default ~/.config/palewayfare, or the --data-dir directory when given\n"
+           "  --fullscreen      start full screen\n"
+           "  --window WxH      start with a window of W x H pixels\n"
            "  --lang LL[-CC]    language and country instead of the system's\n"
            "  --screenshot FILE on exit, write the last frame as a PNG (needs a GL context; works with\n"
            "                    SDL_VIDEODRIVER=offscreen on a machine without a display)\n"

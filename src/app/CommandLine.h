@@ -14,6 +14,10 @@ struct GameOptions {
     std::uint64_t frames = 0; // 0: no limit
     std::vector<std::string> assetDirs; // earlier wins
     std::string dataDir;
+    std::string configDir; // settings, bindings, controller mappings; "" for the default
+    bool fullscreen = false; // this run full screen, whatever the settings say
+    int windowWidth = 0;     // both 0: the settings' window size
+    int windowHeight = 0;
     std::string language; // "LL" or "LL-CC"
     std::string screenshotFile; // the last frame as a PNG, at exit
     // --level C_L_S: start that section directly; all three 0 when not given.
@@ -37,6 +41,8 @@ struct ParseResult {
 
 // "C_L_S" with three whole numbers >= 1 (no signs, no spaces).
 bool parseLevelName(const std::string& text, int& chapter, int& level, int& section);
+// "WxH" with two whole numbers (no signs, no spaces); the range is the settings' own.
+bool parseWindowSize(const std::string& text, int& width, int& height);
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();

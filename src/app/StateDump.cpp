@@ -65,6 +65,10 @@ Json::Value worldState(World* world)
                 for (const auto& [name, value] : report.values) figures[name] = value;
                 entry["mechanism"] = figures;
             }
+            // Seen on screen: the unit's node and its picture shown, the
+            // picture not faded out to nothing.
+            const Node* model = unit->getModel();
+            entry["visible"] = unit->isVisible() && (!model || (model->isVisible() && model->getOpacity() > 0));
             units.append(entry);
         }
     }

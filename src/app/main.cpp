@@ -1,5 +1,6 @@
 // palewayfare: parses the command line, points the engine at the assets and the
 // data directory, picks the headless or the windowed back end, and runs the game.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -7,23 +8,26 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/AssetLocation.h"
 #include "app/CommandLine.h"
 #include "app/RunDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceLocale.h"
 #include "engine/platform/FileUtils.h"
+#include "input/InputBindings.h"
+#include "persistence/GameSettings.h"
 
 namespace {
 
-// build/bin/palewayfare finds build/assets beside its own folder.
-std::string defaultAssetRoot(const char* argv0)
+// The folder of the running program itself, so that one started through PATH
+// or a symbolic link still finds the assets it was built or installed with.
+std::string programFolder(const char* argv0)
 {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    std::filesystem::path assets = exe.parent_path().parent_path() / "assets";
-    return assets.string();
+    return exe.parent_path().string();
 }
 
 // Files named on the command line are the user's, relative to where the game
@@ -76,9 +80,15 @@ int main(int argc, char** argv)
         }
         roots.push_back(std::filesystem::absolute(dir, ec).string());
     }
-    std::string builtAssets = defaultAssetRoot(argv[0]);
+    const app::AssetSearch assets =
+        app::findDefaultAssets(programFolder(argv[0]), PW_INSTALLED_ASSETS_FROM_BIN, PW_ASSET_DIR);
+    if (!assets.found.empty()) roots.push_back(assets.found);
+    // A game without its assets would start a blank title: say where it looked instead.
+    if (std::none_of(roots.begin(), roots.end(), app::holdsGameAssets)) {
+        std::fprintf(stderr, "palewayfare: %s\n", app::describeMissingAssets(assets, options.assetDirs).c_str());
+        return 1;
+    }
     std::error_code ec;
-    if (std::filesystem::is_directory(builtAssets, ec)) roots.push_back(builtAssets);
     FileUtils::getInstance().setSearchPaths(app::searchPathsForRoots(roots));
 
     if (!options.dataDir.empty()) {
@@ -88,6 +98,20 @@ int main(int argc, char** argv)
         }
         FileUtils::getInstance().setWritablePath(std::filesystem::absolute(options.dataDir, ec).string());
     }
+    // A run given its own data directory keeps its settings there too, so that
+    // it touches nothing of the player's unless told to.
+    const std::string configDir = !options.configDir.empty() ? options.configDir : options.dataDir;
+    if (!configDir.empty()) {
+        if (!FileUtils::getInstance().createDirectory(configDir)) {
+            std::fprintf(stderr, "palewayfare: --config-dir: cannot create %s\n", configDir.c_str());
+            return 1;
+        }
+        FileUtils::getInstance().setConfigPath(std::filesystem::absolute(configDir, ec).string());
+    }
+    GameSettings settings;
+    const std::string config = FileUtils::getInstance().getConfigPath();
+    GameSettings::adoptOldFile(FileUtils::getInstance().getWritablePath(), config, InputBindings::kFileName);
+    settings.load(config + GameSettings::kFileName);
     if (!options.language.empty()) DeviceLocale::setOverride(options.language);
 
     std::unique_ptr<PlatformBackend> backend =
@@ -110,6 +134,10 @@ int main(int argc, char** argv)
     launch.recover = options.recover;
     launch.dumpStateFile = options.dumpStateFile;
     launch.runDriver = &driver;
+    launch.settings = &settings;
+    launch.fullscreen = options.fullscreen;
+    launch.windowWidth = options.windowWidth;
+    launch.windowHeight = options.windowHeight;
     driver.setEndWithLevel(options.headless && options.frames == 0 && launch.startChapter > 0);
     app::AppDelegate delegate(launch);
     Application application(delegate, *backend);

@@ -1,5 +1,8 @@
 #include "audio/AudioManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioEngine.h"
 
 namespace pw {
@@ -118,12 +121,32 @@ void AudioManager::resumeBGM()
 
 void AudioManager::setBGMSilence(bool silent)
 {
-    AudioEngine::getInstance().setBackgroundMusicVolume(silent ? 0.0f : 1.0f);
+    _musicSilent = silent;
+    applyVolumes();
 }
 
 void AudioManager::setSESilence(bool silent)
 {
-    AudioEngine::getInstance().setEffectsVolume(silent ? 0.0f : 1.0f);
+    _effectsSilent = silent;
+    applyVolumes();
+}
+
+void AudioManager::setMusicVolume(float volume)
+{
+    _musicVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    applyVolumes();
+}
+
+void AudioManager::setEffectVolume(float volume)
+{
+    _effectVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    applyVolumes();
+}
+
+void AudioManager::applyVolumes() const
+{
+    AudioEngine::getInstance().setBackgroundMusicVolume(_musicSilent ? 0.0f : _musicVolume);
+    AudioEngine::getInstance().setEffectsVolume(_effectsSilent ? 0.0f : _effectVolume);
 }
 
 void AudioManager::setEnable(bool enable)

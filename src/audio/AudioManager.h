@@ -40,8 +40,15 @@ public:
     void stopBGM();
     void pauseBGM();
     void resumeBGM();
+    // The player's two sound switches (kept in the user file) mute; the two
+    // volumes of the desktop settings (0..1, out-of-range values clamped) set
+    // the level when not muted.
     void setBGMSilence(bool silent);
     void setSESilence(bool silent);
+    void setMusicVolume(float volume);
+    void setEffectVolume(float volume);
+    float getMusicVolume() const { return _musicVolume; }
+    float getEffectVolume() const { return _effectVolume; }
 
     void setEnable(bool enable);
     void toggleEnable();
@@ -54,6 +61,7 @@ public:
 private:
     AudioManager() = default;
     const AudioInfo* find(const std::string& name, int type) const;
+    void applyVolumes() const;
 
     int _enableCount = 1;
     std::string _currentBGM;
@@ -62,6 +70,10 @@ private:
     // Music asked for while silent, played when sound comes back.
     std::string _pendingBGM;
     bool _pendingLoop = false;
+    bool _musicSilent = false;
+    bool _effectsSilent = false;
+    float _musicVolume = 1.0f;
+    float _effectVolume = 1.0f;
 };
 
 } // namespace pw

@@ -5,15 +5,18 @@
 #include "characters/HeroController.h"
 #include "characters/ShareComp.h"
 #include "characters/ShareController.h"
+#include "components/appearance/AppearanceComponents.h"
 #include "components/box/BoxComponents.h"
 #include "components/domino/DominoComponents.h"
+#include "components/effects/EffectComponents.h"
 #include "components/elastic/ElasticComponents.h"
 #include "components/elevator/ElevatorComponents.h"
 #include "components/floating/FloatingComponents.h"
 #include "components/glass/GlassComponents.h"
 #include "components/switch/SwitchComponents.h"
-#include "physics/RaftComponents.h"
+#include "components/tips/TipsComponents.h"
 #include "engine/base/Log.h"
+#include "physics/RaftComponents.h"
 #include "world/Trigger.h"
 #include "world/World.h"
 
@@ -48,6 +51,9 @@ void CharacterFactory::install()
     UnitLayer::setUnitFactory(&getInstance());
     // The triggers it builds take their behaviour components through the recipes' seams.
     registerBoxComponents();
+    registerAppearanceComponents();
+    registerEffectComponents();
+    registerTipsComponents();
     registerSwitchComponents();
     registerRaftComponents();
     registerElevatorComponents();

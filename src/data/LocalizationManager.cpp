@@ -72,7 +72,20 @@ LocalizationManager& LocalizationManager::getInstance()
 
 bool LocalizationManager::initWithCurrentLanguage()
 {
-    return initWithLanguage(DeviceLocale::getLanguageCode().substr(0, 2), DeviceLocale::getCountryCode());
+    // The first of the player's languages the game has texts for; English
+    // (the base table) counts as had. With none, the most wanted one, whose
+    // missing texts fall back to the base table.
+    const std::vector<DeviceLocale::Locale> locales = DeviceLocale::getPreferredLocales();
+    const FileUtils& files = FileUtils::getInstance();
+    for (const DeviceLocale::Locale& locale : locales) {
+        const bool hasTable = locale.language == "en" ||
+                              files.isFileExist(std::string(kBaseDirectory) + "_" + locale.language + "/" + kStringsFile) ||
+                              (!locale.country.empty() &&
+                               files.isFileExist(std::string(kBaseDirectory) + "_" + locale.language + "-" +
+                                                 locale.country + "/" + kStringsFile));
+        if (hasTable) return initWithLanguage(locale.language, locale.country);
+    }
+    return initWithLanguage(locales.front().language, locales.front().country);
 }
 
 bool LocalizationManager::initWithLanguage(const std::string& language, const std::string& secondCode)

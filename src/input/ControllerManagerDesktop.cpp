@@ -56,7 +56,7 @@ ControllerManagerDesktop::~ControllerManagerDesktop()
 bool ControllerManagerDesktop::init()
 {
     if (!_dispatcher) _dispatcher = Director::getInstance()->getEventDispatcher();
-    if (_bindingsPath.empty()) _bindingsPath = FileUtils::getInstance().getWritablePath() + InputBindings::kFileName;
+    if (_bindingsPath.empty()) _bindingsPath = FileUtils::getInstance().getConfigPath() + InputBindings::kFileName;
     _bindings.loadFromFile(_bindingsPath);
 
     // The listeners live as long as the manager and are removed in its destructor,
@@ -76,6 +76,7 @@ bool ControllerManagerDesktop::init()
     _controllerListener->onAxisMoved = [this](int id, ControllerAxis axis, float value, Event*) {
         onAxis(id, axis, value);
     };
+    _controllerListener->onConnected = [this](int id, Event*) { onConnected(id); };
     _controllerListener->onDisconnected = [this](int id, Event*) { onDisconnected(id); };
     _dispatcher->addEventListenerWithFixedPriority(_controllerListener.get(), kControllerPriority);
     return true;
@@ -89,8 +90,15 @@ void ControllerManagerDesktop::onKey(KeyCode code, bool pressed)
     }
 }
 
+void ControllerManagerDesktop::onConnected(int controllerId)
+{
+    _connected.insert(controllerId);
+}
+
 void ControllerManagerDesktop::onButton(int controllerId, ControllerButton button, bool pressed)
 {
+    // A pad heard from is plugged in, whether or not its arrival was seen.
+    _connected.insert(controllerId);
     const std::uint64_t holder =
         kSourceButton | controllerBits(controllerId) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(button));
     for (const InputBindings::ButtonBinding& binding : _bindings.getButtonBindings()) {
@@ -126,6 +134,7 @@ void ControllerManagerDesktop::onAxis(int controllerId, ControllerAxis axis, flo
 
 void ControllerManagerDesktop::onDisconnected(int controllerId)
 {
+    _connected.erase(controllerId);
     // Whatever the pad held goes up, or a key would stay down for ever.
     releaseHolders(kSourceAndControllerMask, kSourceButton | controllerBits(controllerId));
     releaseHolders(kSourceAndControllerMask, kSourceStick | controllerBits(controllerId));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -34,11 +35,14 @@ public:
     bool init() override;
 
     const InputBindings& getBindings() const { return _bindings; }
+    // A game controller is plugged in (its buttons are what the player holds).
+    bool hasConnectedController() const { return !_connected.empty(); }
 
     // What the listeners call; public for the platform glue and tests.
     void onKey(KeyCode code, bool pressed);
     void onButton(int controllerId, ControllerButton button, bool pressed);
     void onAxis(int controllerId, ControllerAxis axis, float value);
+    void onConnected(int controllerId);
     void onDisconnected(int controllerId);
 
 protected:
@@ -48,6 +52,7 @@ private:
     EventDispatcher* _dispatcher = nullptr;
     std::string _bindingsPath;
     InputBindings _bindings;
+    std::set<int> _connected;
     RefPtr<EventListenerKeyboard> _keyboardListener;
     RefPtr<EventListenerController> _controllerListener;
 };

@@ -209,4 +209,47 @@ ControllerButton InputBindings::getButtonByName(std::string_view name)
     return ControllerButton::NONE;
 }
 
+std::string InputBindings::getKeyName(KeyCode code)
+{
+    if (code == KeyCode::KEY_NONE) return "";
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (keyCodeForLetter(c) == code) return std::string(1, c);
+    }
+    for (int digit = 0; digit <= 9; ++digit) {
+        if (keyCodeForDigit(digit) == code) return std::string(1, static_cast<char>('0' + digit));
+    }
+    for (int number = 1; number <= 12; ++number) {
+        if (keyCodeForFunctionKey(number) == code) return "F" + std::to_string(number);
+    }
+    for (const NamedKey& entry : kNamedKeys) {
+        if (entry.code == code) return std::string(entry.name);
+    }
+    return "";
+}
+
+std::string InputBindings::getButtonName(ControllerButton button)
+{
+    if (button == ControllerButton::NONE) return "";
+    for (const NamedButton& entry : kNamedButtons) {
+        if (entry.button == button) return std::string(entry.name);
+    }
+    return "";
+}
+
+KeyCode InputBindings::findKeyFor(int key) const
+{
+    for (const KeyBinding& binding : _keys) {
+        if (binding.key == key) return binding.code;
+    }
+    return KeyCode::KEY_NONE;
+}
+
+ControllerButton InputBindings::findButtonFor(int key) const
+{
+    for (const ButtonBinding& binding : _buttons) {
+        if (binding.key == key) return binding.button;
+    }
+    return ControllerButton::NONE;
+}
+
 } // namespace pw

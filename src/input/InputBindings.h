@@ -1,6 +1,6 @@
 // Which keyboard keys and game-controller buttons press which controller key on
 // a desktop, with the defaults and the player's overrides from "input.json" in
-// the writable directory (format in docs/controls.md).
+// the settings directory (format in docs/controls.md).
 #pragma once
 
 #include <string>
@@ -45,6 +45,14 @@ public:
     // "ESCAPE" (the back key)...; KEY_NONE / NONE for an unknown name.
     static KeyCode getKeyCodeByName(std::string_view name);
     static ControllerButton getButtonByName(std::string_view name);
+    // The same names back ("" for a key or button the file cannot name).
+    static std::string getKeyName(KeyCode code);
+    static std::string getButtonName(ControllerButton button);
+
+    // The first keyboard key / controller button bound to controller key
+    // `key`, in binding order; KEY_NONE / NONE when it has none.
+    KeyCode findKeyFor(int key) const;
+    ControllerButton findButtonFor(int key) const;
 
 private:
     std::vector<KeyBinding> _keys;

@@ -29,6 +29,15 @@ std::string nameOf(const VariantMap& properties)
     return found == properties.end() ? std::string() : found->second.asString();
 }
 
+// An object picked from the editor's list of the game's object types carries
+// its kind as its type (class) and may have no name: the type names it then.
+void nameFromType(VariantMap& properties)
+{
+    auto type = properties.find("type");
+    if (type == properties.end() || type->second.asString().empty() || !nameOf(properties).empty()) return;
+    properties["name"] = type->second;
+}
+
 const VariantVector& vectorOf(const VariantMap& map, const char* key)
 {
     static const VariantVector kNone;
@@ -83,6 +92,7 @@ void MapParser::parseCharacter(const VariantVector& objects)
         const VariantMap& source = object.asValueMap();
         if (source.empty()) continue;
         VariantMap properties = source;
+        nameFromType(properties);
         const std::string name = nameOf(properties);
         if (!saved) normalizeObjectPosition(properties);
         // One map of the pair holds the hero; it stands in both worlds.
@@ -101,6 +111,7 @@ void MapParser::parseTrigger(const VariantVector& objects)
         const VariantMap& source = object.asValueMap();
         if (source.empty()) continue;
         VariantMap properties = source;
+        nameFromType(properties);
         // Read as a signed number: a flipped tile object's gid saturates, finds
         // no tileset and keeps the size the map gave it.
         auto gidValue = properties.find("gid");

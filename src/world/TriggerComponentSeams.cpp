@@ -1,7 +1,11 @@
 // The registry of component makers the trigger recipes ask for by name.
 #include "world/TriggerComponentSeams.h"
 
+#include <set>
 #include <utility>
+
+#include "engine/base/Log.h"
+#include "world/Unit.h"
 
 namespace pw {
 
@@ -34,7 +38,18 @@ CompBase* TriggerComponentSeams::makeComponent(const std::string& name, Unit* un
 {
     if (!unit) return nullptr;
     auto found = getMakers().find(name);
-    if (found == getMakers().end()) return nullptr;
+    if (found == getMakers().end()) {
+        // Once per recipe and component, so that a designer learns which
+        // puzzle object goes without its behaviour, without a line per unit.
+        const GameDataPtr& record = data ? data : unit->getData();
+        const std::string recipe = record ? record->getString("name", "") : std::string();
+        static std::set<std::pair<std::string, std::string>> s_reported;
+        if (s_reported.emplace(recipe, name).second) {
+            logWarning("recipe \"" + recipe + "\" names the component " + name +
+                       ", which is not registered; the unit goes without it");
+        }
+        return nullptr;
+    }
     // A copy: a maker may register or remove makers while it runs.
     Maker maker = found->second;
     return maker(unit, data, arg);

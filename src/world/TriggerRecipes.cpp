@@ -189,7 +189,9 @@ bool Trigger::loadSwitchWithData(const GameDataPtr& data)
         const int color = data->getInt("color", 0);
         attach(*this, KeySwitchComp::create(data));
         if (color != kKeyColorWhite) {
-            loadAutoDisplay(0);
+            // A key of the other world is not drawn inside this one: it
+            // follows its world like the other pictures.
+            loadAutoDisplay(1);
             addSeamComponent("AutoRaiseConcaveComp", data);
             addSeamComponent("LightEffectComp", data);
         }
@@ -205,6 +207,8 @@ bool Trigger::loadSwitchWithData(const GameDataPtr& data)
     } else {
         attach(*this, SwitchComp::create(data));
     }
+    // Every switch clicks with its record's "soundID" (none: silent).
+    addSeamComponent("SoundEffectComp", data);
     addSeamComponent("AutoShieldComp", data);
     return true;
 }
@@ -430,6 +434,8 @@ bool Trigger::loadItemWithData(const GameDataPtr& data)
     addBox(*this, data);
     makeSensors(*this);
     configRenderAndRigidbody(data);
+    // A piece of the other world is not drawn inside this one.
+    loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
     if (picture == 1) {
         addSeamComponent("LightEffectComp", data);

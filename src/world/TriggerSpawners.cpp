@@ -62,11 +62,16 @@ void Trigger::spawnGridItems(const GameDataPtr& data, const std::string& itemNam
     const int lastY = static_cast<int>(last.y);
     for (int y = static_cast<int>(first.y); y <= lastY; y += step) {
         for (int x = static_cast<int>(first.x); x <= lastX; x += step) {
+            // Centred on the square of `step` cells from this one: for a
+            // domino the upper-right corner of its first cell, for a schedule
+            // block the middle of its cell.
             const Vec2 corner = terrain->getBlockCornerPos(Vec2{static_cast<float>(x), static_cast<float>(y)},
-                                                           Direction::RightUp);
+                                                           Direction::LeftDown);
+            const Vec2 middle = corner + Vec2{block.width * 0.5f * static_cast<float>(step),
+                                              block.height * 0.5f * static_cast<float>(step)};
             VariantMap item = properties;
-            item["x"] = VariantValue(corner.x);
-            item["y"] = VariantValue(corner.y);
+            item["x"] = VariantValue(middle.x);
+            item["y"] = VariantValue(middle.y);
             item["width"] = VariantValue(block.width * static_cast<float>(step));
             item["height"] = VariantValue(block.height * static_cast<float>(step));
             item["name"] = VariantValue(itemName);

@@ -193,6 +193,8 @@ private:
     Vec2 _cameraEase{0.06667f, 1.0f};
     bool _editAdds = false;
     bool _recoverPending = false;
+    // The zoom hides the pad and brings back only one that was shown.
+    bool _padShownBeforeZoom = true;
     float _playTime = 0.0f;
     std::uint64_t _loadFrame = 0;
     // Level-end requests that came while a fade ran; run when it ends.

@@ -134,6 +134,7 @@ void Universe::zoomIn(int index)
     _cameraEase = JsonUtils::getVec2(preset, "ease", Vec2{1, 1});
     _root->runAction(EaseSineIn::create(ScaleBy::create(duration, scale)));
     if (_mobileLayer) {
+        _padShownBeforeZoom = _mobileLayer->isVisible() && _mobileLayer->getOpacity() > 0;
         _mobileLayer->runAction(Sequence::create(FadeOut::create(uiDuration), Hide::create()));
         _mobileLayer->setAllButtonsEnable(false);
     }
@@ -151,8 +152,12 @@ void Universe::zoomOut(int index)
     const float scale = floatOf(preset, "scale", 1.5f);
     if (scale != 0.0f) _root->runAction(EaseSineOut::create(ScaleBy::create(duration, 1.0f / scale)));
     if (_mobileLayer) {
-        _mobileLayer->setVisible(true);
-        _mobileLayer->runAction(FadeIn::create(uiDuration));
+        // A pad the player never had (a desktop's, hidden until touched)
+        // stays hidden.
+        if (_padShownBeforeZoom) {
+            _mobileLayer->setVisible(true);
+            _mobileLayer->runAction(FadeIn::create(uiDuration));
+        }
         _mobileLayer->setAllButtonsEnable(true);
     }
 }

@@ -184,6 +184,27 @@ expect_clean()
 run_tool(${CASE_DIR} mirror 1_1_1 --content .)
 must_hold("mirror again" "${out}" "already the complement of the black terrain; left as it was")
 
+# Mirroring compares cells, not text: a complement the editor saved in another
+# encoding (here one <tile> element a cell) is left as it was.
+new_case(mirror_encoding)
+file(READ ${CASE_DIR}/map/1_1_1_white.tmx white)
+string(REGEX MATCH "<data encoding=\"csv\">[^<]*</data>" csv "${white}")
+string(REGEX REPLACE "<data encoding=\"csv\">|</data>|[ \n\r]" "" cells "${csv}")
+string(REPLACE "," ";" cells "${cells}")
+set(tiles "<data>")
+foreach(gid ${cells})
+  string(APPEND tiles "<tile gid=\"${gid}\"/>")
+endforeach()
+string(APPEND tiles "</data>")
+string(REPLACE "${csv}" "${tiles}" white "${white}")
+file(WRITE ${CASE_DIR}/map/1_1_1_white.tmx "${white}")
+run_tool(${CASE_DIR} mirror 1_1_1 --content .)
+must_hold("mirror of another encoding" "${out}" "already the complement of the black terrain; left as it was")
+file(READ ${CASE_DIR}/map/1_1_1_white.tmx after)
+if(NOT after STREQUAL white)
+  message(FATAL_ERROR "mirroring rewrote a white map whose cells already were the complement")
+endif()
+
 # Maps of two sizes cannot be mirrored, and the white one stays as it was.
 new_case(mirror_sizes)
 file(COPY_FILE ${FIXTURES}/white_21_columns.tmx ${CASE_DIR}/map/1_1_1_white.tmx)
@@ -269,7 +290,85 @@ if(PYTHON3)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "check_maps.py finds problems (exit ${code}):\n${text}")
   endif()
+  # A map edited since the script wrote it (as the map editor would) is not
+  # written over: the run fails naming it and the edit stays, until the
+  # script is told to lose it.
+  set(edited ${WORK}/drawn/content/map/1_2_1_white.tmx)
+  file(READ ${edited} drawn_text)
+  string(REPLACE "<map " "<map class=\"edited\" " edited_text "${drawn_text}")
+  file(WRITE ${edited} "${edited_text}")
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/level_maps.py --root ${WORK}/drawn
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  file(READ ${edited} after)
+  if(NOT code EQUAL 1 OR NOT text MATCHES "1_2_1_white.tmx has changed since" OR NOT after STREQUAL edited_text)
+    message(FATAL_ERROR "level_maps.py wrote over an edited map (exit ${code}):\n${text}")
+  endif()
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/level_maps.py --root ${WORK}/drawn --overwrite ${edited}
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  file(READ ${edited} after)
+  if(NOT code EQUAL 0 OR NOT after STREQUAL drawn_text)
+    message(FATAL_ERROR "level_maps.py --overwrite did not write the map again (exit ${code}):\n${text}")
+  endif()
+  # The editor's project, its object types and the property tables of the
+  # level notes are what the catalogue gives.
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/tiled_project.py --check
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "tiled_project.py --check (exit ${code}):\n${text}")
+  endif()
 endif()
+
+# ---- stamping replays ------------------------------------------------------------------
+# A stamped replay's maps line is the fingerprint the game checks (the shipped
+# replays pass their golden tests with the lines this writes); only that line
+# changes, one is added after the level line when missing, and a replay from
+# the title is left alone.
+set(CASE_DIR ${WORK}/stamp)
+file(MAKE_DIRECTORY ${CASE_DIR})
+file(READ ${SOURCE}/content/replays/1_1_1.txt stamped)
+string(REGEX MATCH "\nmaps [0-9a-f]+\n" maps_line "${stamped}")
+if(NOT maps_line)
+  message(FATAL_ERROR "content/replays/1_1_1.txt carries no maps line")
+endif()
+string(REPLACE "${maps_line}" "\nmaps 00000000\n" stale "${stamped}")
+string(REPLACE "${maps_line}" "\n" unstamped "${stamped}")
+file(WRITE ${CASE_DIR}/stale.txt "${stale}")
+file(WRITE ${CASE_DIR}/unstamped.txt "${unstamped}")
+file(WRITE ${CASE_DIR}/title.txt "palewayfare-replay 1\nlevel title\nmaps 00000000\n5 a down\n")
+run_tool(${CASE_DIR} stamp stale.txt unstamped.txt title.txt --content ${SOURCE}/content)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "stamp exited ${rc}:\n${out}${err}")
+endif()
+must_hold("stamp" "${out}" "stale.txt: maps")
+must_hold("stamp" "${out}" "(was 00000000)")
+must_hold("stamp" "${out}" "(was none)")
+must_hold("stamp" "${out}" "title.txt: starts at the title")
+file(READ ${CASE_DIR}/stale.txt after)
+if(NOT after STREQUAL stamped)
+  message(FATAL_ERROR "a stamped replay differs from the shipped one beyond its maps line:\n${after}")
+endif()
+file(READ ${CASE_DIR}/unstamped.txt after)
+string(REGEX REPLACE "(\nlevel 1_1_1)\n" "\\1${maps_line}" expected_unstamped "${unstamped}")
+if(NOT after STREQUAL expected_unstamped)
+  message(FATAL_ERROR "a replay without a maps line was not given one after its level line:\n${after}")
+endif()
+run_tool(${CASE_DIR} stamp stale.txt --content ${SOURCE}/content)
+must_hold("stamp again" "${out}" "already")
+# A test section shadows the shipped maps of its name when its folder is given first.
+file(WRITE ${CASE_DIR}/shadowed.txt "${stamped}")
+run_tool(${CASE_DIR} stamp shadowed.txt --assets ${SOURCE}/tests/assets --content ${SOURCE}/content)
+if(NOT rc EQUAL 0 OR out MATCHES "already")
+  message(FATAL_ERROR "stamping against the test sections gave the shipped maps' fingerprint:\n${out}${err}")
+endif()
+file(WRITE ${CASE_DIR}/broken.txt "palewayfare-replay 1\nlevel 9_9_9\n")
+file(WRITE ${CASE_DIR}/bad.txt "palewayfare-replay 1\nlevel 1_1_1\n5 jump down\n")
+run_tool(${CASE_DIR} stamp broken.txt bad.txt missing.txt --content ${SOURCE}/content)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "stamping replays that cannot be stamped exited ${rc}, expected 1")
+endif()
+must_hold("stamp without maps" "${out}" "broken.txt: the maps of section 9_9_9 cannot be read")
+must_hold("stamp a bad replay" "${out}" "bad.txt: line 3")
+must_hold("stamp a missing file" "${out}" "missing.txt: not found")
 
 # ---- usage errors exit 2 ----------------------------------------------------------------
 set(usage_cases
@@ -281,7 +380,10 @@ set(usage_cases
   "check 1_1_1 1_1_2 => more than one section"
   "check --bogus => unknown option"
   "check --content => --content needs a folder"
-  "check --content /no/such/folder/at/all => is not a folder")
+  "check --content /no/such/folder/at/all => is not a folder"
+  "stamp => stamp needs one replay file or more"
+  "check --assets . => unknown option"
+  "stamp x.txt --assets => --assets needs a folder")
 foreach(case IN LISTS usage_cases)
   string(FIND "${case}" " => " arrow)
   string(SUBSTRING "${case}" 0 ${arrow} argtext)
@@ -296,12 +398,18 @@ foreach(case IN LISTS usage_cases)
 endforeach()
 
 # ---- the editor's own renderer, when it is installed --------------------------------
+# A Qt program: without a display it needs the offscreen platform, or it aborts.
 find_program(TMXRASTERIZER tmxrasterizer)
 if(TMXRASTERIZER)
-  file(GLOB shipped_maps ${SOURCE}/content/map/*.tmx)
+  if(NOT DEFINED ENV{QT_QPA_PLATFORM})
+    set(ENV{QT_QPA_PLATFORM} offscreen)
+  endif()
+  file(GLOB shipped_maps ${SOURCE}/content/map/*.tmx ${SOURCE}/tests/assets/map/*.tmx)
   foreach(map ${shipped_maps})
     get_filename_component(name ${map} NAME_WE)
-    execute_process(COMMAND ${TMXRASTERIZER} ${map} ${WORK}/${name}.png RESULT_VARIABLE code
+    # The editor's renderer is a Qt program: offscreen, it needs no display.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${TMXRASTERIZER} ${map} ${WORK}/${name}.png
+                    RESULT_VARIABLE code
                     OUTPUT_VARIABLE text ERROR_VARIABLE text)
     if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/${name}.png)
       message(FATAL_ERROR "tmxrasterizer cannot render ${map} (exit ${code}):\n${text}")

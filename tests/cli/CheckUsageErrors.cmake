@@ -17,7 +17,11 @@ set(cases
   "--replay => --replay"
   "--record => --record"
   "--recover => --recover"
-  "--result => --result")
+  "--result => --result"
+  "--window => --window"
+  "--window 12x => --window"
+  "--window 640x10 => --window"
+  "--config-dir => --config-dir")
 foreach(case IN LISTS cases)
   string(FIND "${case}" " => " arrow)
   string(SUBSTRING "${case}" 0 ${arrow} argtext)

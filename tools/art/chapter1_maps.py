@@ -11,7 +11,11 @@
 #   world passes (there it is a pit one wide, jumped), 30 the spot to flip
 #   back. The second piece lies in the white world under 22, a few steps back
 #   from where she arrives there.
-DRAWING_1_1_1 = ["." * 48] * 17 + [
+#   Tips float over her start (walking), before the step (jumping) and over
+#   the spot to flip from (flipping, shown once the flip item is taken); the
+#   section opens with the story (see level_maps.py, OPENING_STEPS).
+DRAWING_1_1_1 = ["." * 48] * 16 + [
+    ".....w......j.............v.....................",  # 7
     "#...........................#..................#",  # 6
     "#P..........s...............#.........bb.......#",  # 5
     "###..H.p..#####......f..F.^.#.^..t..#.Bbp..D...#",  # 4
@@ -30,9 +34,12 @@ DRAWING_1_1_1 = ["." * 48] * 17 + [
 #   the way flips back. The second is on top of the wall on 21-22: in the white
 #   world she drops into the wall's pit and flips from its floor, which is the
 #   wall's top in black.
-DRAWING_1_2_1 = ["." * 48] * 16 + [
+#   Tips over the first spot (flipping, gone at the first flip) and before
+#   the pit on 15-16 (jumping).
+DRAWING_1_2_1 = ["." * 48] * 15 + [
+    "........V.......................................",  # 8
     "..........#..........^R.........................",  # 7
-    "#.........#..........##..........#.............#",  # 6
+    "#.........#..j.......##..........#.............#",  # 6
     "#.........#..........##..........#..........bb.#",  # 5
     "#..H.p..^.#.^.....s^.##.^.f....^.#.^..t...D.Bb.#",  # 4
     "###############..###########.###################",  # 3
@@ -86,14 +93,14 @@ DRAWING_1_4_1 = ["." * 48] * 17 + [
 ]
 
 # 1-5, boxes: pushed one cell at a time, a box falls into any hole.
-#   8 a box: pushed right it drops into the spike pit on 14 and she walks over
+#   8 a box (a tip over it says to push): pushed right it drops into the spike pit on 14 and she walks over
 #   it; 19 a second box, pushed against the wall two high on 24, is the step up
 #   to it; on the high ground a bump on 30-31 and the destination on 44. The
 #   first piece is behind the start, on 1; the second is in the white world
 #   inside the high ground, under 40: flip on 38 and back.
 DRAWING_1_5_1 = ["." * 48] * 16 + [
     "........................................bb......",  # 7
-    "#.........................t...##......^.Bb.pD..#",  # 6
+    "#......u..................t...##......^.Bb.pD..#",  # 6
     "#.......................########################",  # 5
     "#P..H.p.O..s.....f.O....########################",  # 4
     "##############X#################################",  # 3
@@ -123,6 +130,24 @@ DRAWING_1_6_1 = ["." * 48] * 14 + [
     "################.###############################",  # 1
     "################################################",  # 0
 ]
+
+# 1-6-2, schedule blocks: the pit on 26-29 is three deep with spikes at its
+# foot, and bridged by blocks that come and go on a timetable (the defaults:
+# there for six seconds from the start, then gone three, there three, and so
+# on). She waits at its edge while they are gone and crosses when they are back.
+DRAWING_1_6_2 = ["." * 48] * 19 + [
+    "#..H.p......s........f.........t.........D.....#",  # 4
+    "##########################EEEE##################",  # 3
+    "##########################....##################",  # 2
+    "##########################XXXX##################",  # 1
+    "################################################",  # 0
+]
+
+# 1-6-3, a one-way door on 20: she walks through it rightwards and cannot come
+# back; the destination is on 40.
+DRAWING_1_6_3 = ["." * 48] * 19 + [
+    "#..H.p.....s........Y..........f.........D.....#",  # 4
+] + ["#" * 48] * 4
 
 # 1-7, the long way, with two check points (keys on 18 and 38: dying after one
 # starts her again there). Everything the chapter has shown, in one section.
@@ -183,7 +208,7 @@ DRAWING_1_8_2 = ["." * 48] * 15 + [
 ] + ["#" * 48] * 4
 
 CHAPTER_1 = [
-    {"name": "1_1_1", "drawing": DRAWING_1_1_1,
+    {"name": "1_1_1", "drawing": DRAWING_1_1_1, "opening": True,
      "white": [(3, "tuft"), (13, "stone"), (27, "flower"), (31, "bush"), (39, "sprout")],
      "white_objects": [(25, "R")]},
     {"name": "1_2_1", "drawing": DRAWING_1_2_1,
@@ -201,6 +226,10 @@ CHAPTER_1 = [
     {"name": "1_6_1", "drawing": DRAWING_1_6_1,
      "white": [(3, "tuft"), (12, "stone"), (24, "bush"), (40, "sprout")],
      "white_objects": [(7, "D"), (36, "R")]},
+    {"name": "1_6_2", "drawing": DRAWING_1_6_2,
+     "white": [(6, "tuft"), (30, "stone")]},
+    {"name": "1_6_3", "drawing": DRAWING_1_6_3,
+     "white": [(8, "tuft"), (36, "stone")]},
     {"name": "1_7_1", "drawing": DRAWING_1_7_1,
      "white": [(5, "tuft"), (24, "stone"), (40, "bush"), (57, "flower")],
      "white_objects": [(51, "P")]},

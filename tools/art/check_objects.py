@@ -15,10 +15,15 @@ ITEM_FLIP = 1
 SWITCH_HOLD = 2
 # Objects that stand on the ground; the gravity token hangs in the air, and a
 # box either fills a cell on the ground or falls from where it is drawn.
-STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "raft_switch")
-# The moving pieces are rectangles, not tiles: their records give their
-# pictures, the map only where they lie (in the air; an elevator's shaft may
-# start inside the ground, so that its rafts leave level with it).
+STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "raft_switch")
+# Objects drawn as plain rectangles: no picture of their own (tips name a key,
+# story steps and spawners have none), and the beginning item of an opening,
+# taken where the hero starts.
+RECTANGLES = ("tips", "aux", "schedule_block")
+ITEM_BEGINNING = 6
+# The moving pieces are rectangles too: their records give their pictures, the
+# map only where they lie (in the air; an elevator's shaft may start inside the
+# ground, so that its rafts leave level with it).
 RECT_KINDS = ("raft", "raft_switch", "elevator", "floating", "glass", "domino", "elastomer")
 # The token's body is 0.8 of its picture high, centred on it.
 TOKEN_BODY = 0.8
@@ -119,6 +124,8 @@ def check_object(m, obj, records, content, cm, report):
     if "gid" not in obj and name in RECT_KINDS:
         return rect_object(m, obj, name, merged, where, report)
     gid = int(obj.get("gid", 0)) & 0x1FFFFFFF
+    if not gid and (name in RECTANGLES or (name == "item" and as_int(merged.get("ItemType", 0)) == ITEM_BEGINNING)):
+        return None
     ts = m.tileset_for_object(gid) if gid else None
     if not ts or ts["first"] != gid or ts["count"] != 1:
         report.fail(where, "gid %d is not the first gid of a one-tile tileset" % gid)

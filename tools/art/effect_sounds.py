@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Synthesises the hero's sound effects (jumping and landing on ground or on an
-# object, dying, winning) and the puzzle objects' (taking a piece, touching a
-# gravity token) and encodes them to audio/ogg/NAME.ogg, the file the
+# object, dying, winning), her skills' (cloning, blurring terrain), the puzzle
+# objects' (taking a piece or a key, a switch, touching a gravity token, a
+# raft starting and stopping) and the achievement chime, and encodes them to audio/ogg/NAME.ogg, the file the
 # catalogue's "effect" names lead to. Needs oggenc (Debian: vorbis-tools) to
 # author them; the game only plays the .ogg files.
 import math
@@ -168,6 +169,62 @@ def box_fall():
     return s
 
 
+def cloned():
+    # A second self stepping out: two bright tones a hair apart that beat,
+    # then part, over a soft shimmer.
+    s = sweep(0.5, 660, 880, 0.22, 0.01)
+    add(s, scaled(sweep(0.5, 668, 660, 0.22, 0.01), 0.8))
+    add(s, scaled(noise(0.35, 0.12, 0.35, 9), 0.12), 0.04)
+    return s
+
+
+def blur():
+    # Ground melting out of the way: a falling, breathy whoosh with a low hum.
+    s = scaled(noise(0.7, 0.3, 0.9, 10), 0.8)
+    add(s, scaled(sweep(0.7, 240, 90, 0.35, 0.05, "triangle"), 0.5))
+    return s
+
+
+def raft_on():
+    # A raft waking: a short wooden knock and a rising hum.
+    s = ring(0.15, [(260, 0.8, 0.04), (560, 0.35, 0.02)])
+    add(s, scaled(sweep(0.45, 110, 180, 0.25, 0.05, "triangle"), 0.6), 0.05)
+    return s
+
+
+def raft_off():
+    # The same raft settling: the hum sinking into a softer knock.
+    s = scaled(sweep(0.4, 180, 100, 0.2, 0.02, "triangle"), 0.6)
+    add(s, ring(0.15, [(220, 0.7, 0.04), (470, 0.3, 0.02)]), 0.3)
+    return s
+
+
+def achievement():
+    # A short fanfare of three rising bell notes and a held chord.
+    s = []
+    for k, f in enumerate((659.25, 830.61, 987.77)):
+        add(s, ring(0.4, [(f, 1.0, 0.12), (2 * f, 0.25, 0.06)]), k * 0.09)
+    for f in (659.25, 830.61, 987.77, 1318.5):
+        add(s, ring(1.1, [(f, 0.5, 0.4), (2 * f, 0.12, 0.2)]), 0.3)
+    return s
+
+
+def key():
+    # Taking a key (a check point): a metallic jingle of three close pings.
+    s = []
+    for k, f in enumerate((2093.0, 2637.0, 2349.3)):
+        add(s, ring(0.35, [(f, 1.0, 0.07), (f * 2.76, 0.3, 0.03)]), k * 0.05)
+    return s
+
+
+def switch():
+    # A lever or plate: a firm click and a little latch.
+    s = ring(0.08, [(1400, 0.8, 0.01), (3100, 0.3, 0.005)])
+    add(s, scaled(noise(0.02, 0.004, 0.3, 11), 0.5))
+    add(s, scaled(ring(0.1, [(800, 0.6, 0.02)]), 0.6), 0.05)
+    return s
+
+
 EFFECTS = {
     "jump_ground": jump_ground,
     "jump_object": jump_object,
@@ -179,6 +236,13 @@ EFFECTS = {
     "gravity_switch": gravity_switch,
     "box_slide": box_slide,
     "box_fall": box_fall,
+    "cloned": cloned,
+    "blur": blur,
+    "raft_on": raft_on,
+    "raft_off": raft_off,
+    "achievement": achievement,
+    "key": key,
+    "switch": switch,
 }
 
 
@@ -190,15 +254,21 @@ def write_wav(path, samples):
         w.writeframes(b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767))) for v in samples))
 
 
-def main():
+def main(argv):
+    # Names given on the command line: only those; none: every effect.
+    names = argv or list(EFFECTS)
+    unknown = [n for n in names if n not in EFFECTS]
+    if unknown:
+        print("effect_sounds: no effect named " + ", ".join(unknown), file=sys.stderr)
+        return 2
     encoder = shutil.which("oggenc")
     if not encoder:
         print("effect_sounds: oggenc is missing (Debian package vorbis-tools)", file=sys.stderr)
         return 1
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as scratch:
-        for name, make in EFFECTS.items():
-            samples = finish(make())
+        for name in names:
+            samples = finish(EFFECTS[name]())
             wav = os.path.join(scratch, name + ".wav")
             write_wav(wav, samples)
             target = os.path.join(OUT, name + ".ogg")
@@ -209,4 +279,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

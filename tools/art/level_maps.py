@@ -4,8 +4,19 @@
 # complement turned half round, so the two can never drift apart. The chapter's
 # levels go to content/map; the sections the tests play go to tests/assets/map,
 # where they shadow the shipped maps of the same name inside the tests only.
-#   level_maps.py [--root DIR]   (DIR instead of the repository: the files go
-#                                 to DIR/content/map and DIR/tests/assets)
+#   level_maps.py [--root DIR] [--overwrite FILE]...
+#       DIR instead of the repository: the files go to DIR/content/map and
+#       DIR/tests/assets. --overwrite lets the script replace that map even
+#       though it was changed since the script wrote it (the change is lost).
+#
+# The maps are the source. A map edited in the map editor is never written
+# over: the script keeps a fingerprint of every map it writes
+# (tools/art/drawn/<map path>.sha1) and refuses, naming the file, to replace a
+# map whose bytes are neither what it last wrote nor what it would write now.
+# Once a section is edited in the editor, give it "source": "tmx" below (its
+# drawing is then kept only as a sketch and never written again) or delete
+# its drawing.
+import hashlib
 import json
 import os
 import shutil
@@ -61,9 +72,41 @@ OBJECTS = {
     "K": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
           "props": [("color", "int", "0")], "place": "ground"},
     "Q": {"name": "terrain_box", "picture": "art/trigger/box.png", "size": (64, 64), "props": [], "place": "air"},
+    # A one-way door two cells high that lets her through rightwards only
+    # ("flipped" turns the door's leftward way round).
+    "Y": {"name": "one_side_door", "picture": "art/trigger/door.png", "size": (32, 128),
+          "props": [("flipped", "int", "1")], "place": "ground"},
+    # Tips: no picture of their own, a rectangle over the air cell where the
+    # lesson floats. They are shown from the start, but for the flip's, which
+    # the flip item brings ('V' is one shown from the start).
+    "w": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "6"), ("isShow", "int", "1")], "place": "air"},
+    "j": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "1"), ("isShow", "int", "1")], "place": "air"},
+    "v": {"name": "tips", "picture": None, "size": (64, 64), "props": [("tipsId", "int", "2")], "place": "air"},
+    "V": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "2"), ("isShow", "int", "1")], "place": "air"},
+    "u": {"name": "tips", "picture": None, "size": (64, 64),
+          "props": [("tipsId", "int", "6"), ("isShow", "int", "1"), ("tipsText", "string", "tips_push")],
+          "place": "air"},
 }
 # The order their tilesets take in a map, when used.
-OBJECT_ORDER = "DXSTFPROQK"
+OBJECT_ORDER = "DXSTFPROQKYwjvVu"
+
+# The opening of a section with "opening": the hero stands in a beginning item
+# that starts the story relay, whose three steps zoom in on her, show the
+# picture guide (closed by a key or a touch) and zoom out; the first section's
+# destination appears when the third ends. Any key skips the story.
+OPENING_STEPS = [
+    [("auxID", "int", "1"), ("nextID", "int", "2"), ("auxType", "int", "2"), ("zoom_in", "int", "0"),
+     ("delay", "float", "0.3")],
+    [("auxID", "int", "2"), ("nextID", "int", "3"), ("auxType", "int", "1"), ("delay", "float", "0.2")],
+    [("auxID", "int", "3"), ("nextID", "int", "4"), ("auxType", "int", "2"), ("zoom_out", "int", "0"),
+     ("delay", "float", "0.2")],
+]
+OPENING_ITEM = [("ItemType", "int", "6"), ("beginID", "int", "1"), ("endID", "int", "3")]
+# Schedule blocks: each run of 'E' cells in a row is one spawner, which makes
+# a block in every cell of it.
 
 # Drawings are of the black world, upright; top line is the top row. '#' block,
 # '.' air, 'H' the cell the hero stands in, 'D' the destination's foot cell,
@@ -320,7 +363,7 @@ def parse_drawing(lines):
             raise DrawingError("row %d is %d wide, not %d" % (r, len(line), width))
         row = []
         for x, ch in enumerate(line):
-            if ch not in "#.HMB^b" + "".join(SINGLE_MARKS) + "".join(OBJECTS):
+            if ch not in "#.HMB^bE" + "".join(SINGLE_MARKS) + "".join(OBJECTS):
                 raise DrawingError("row %d column %d: unknown mark %r" % (r, x, ch))
             row.append(ch == "#")
             if ch not in "#.":
@@ -465,9 +508,9 @@ def trigger_objects(solid, marks, map_height, first_id):
     # Kinds that show the same picture (the two pieces) share its tileset.
     pictures = []
     for ch in used:
-        if OBJECTS[ch]["picture"] not in pictures:
+        if OBJECTS[ch]["picture"] and OBJECTS[ch]["picture"] not in pictures:
             pictures.append(OBJECTS[ch]["picture"])
-    gids = {ch: OBJECTS_FIRST + pictures.index(OBJECTS[ch]["picture"]) for ch in used}
+    gids = {ch: OBJECTS_FIRST + pictures.index(OBJECTS[ch]["picture"]) for ch in used if OBJECTS[ch]["picture"]}
     tilesets = [(OBJECTS_FIRST + k, os.path.splitext(os.path.basename(picture))[0], picture,
                  next(OBJECTS[ch]["size"] for ch in used if OBJECTS[ch]["picture"] == picture))
                 for k, picture in enumerate(pictures)]
@@ -487,12 +530,54 @@ def trigger_objects(solid, marks, map_height, first_id):
             props = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in kind["props"])
             if props:
                 props = "   <properties>\n%s   </properties>\n" % props
-            # Tile objects are written by their bottom-left corner, centred in their cell.
-            head = ('  <object id="%d" name="%s" gid="%d" x="%d" y="%d" width="%d" height="%d"'
-                    % (first_id + len(objects), kind["name"], gids[ch], x * TILE + (TILE - w) // 2,
-                       map_height - y * TILE, w, h))
+            if kind["picture"]:
+                # Tile objects are written by their bottom-left corner, centred in their cell.
+                head = ('  <object id="%d" name="%s" gid="%d" x="%d" y="%d" width="%d" height="%d"'
+                        % (first_id + len(objects), kind["name"], gids[ch], x * TILE + (TILE - w) // 2,
+                           map_height - y * TILE, w, h))
+            else:
+                # Rectangles by their top-left corner, over their cell.
+                head = ('  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d"'
+                        % (first_id + len(objects), kind["name"], x * TILE + (TILE - w) // 2,
+                           map_height - (y + 1) * TILE + (TILE - h) // 2, w, h))
             objects.append(head + (">\n%s  </object>\n" % props if props else "/>\n"))
     return objects, tilesets
+
+
+def rect_object(object_id, name, x, y, w, h, props):
+    # A rectangle object by its top-left corner, y down from the map's top.
+    text = '  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d"' % (object_id, name, x, y, w, h)
+    if not props:
+        return text + "/>\n"
+    body = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in props)
+    return text + ">\n   <properties>\n%s   </properties>\n  </object>\n" % body
+
+
+def schedule_spawners(solid, marks, map_height, first_id):
+    # One spawner over each run of 'E' cells in a row.
+    objects = []
+    cells = set(all_marks(marks, "E"))
+    for x, y in sorted(cells, key=lambda c: (c[1], c[0])):
+        if (x - 1, y) in cells:
+            continue
+        n = 1
+        while (x + n, y) in cells:
+            n += 1
+        for k in range(n):
+            if is_solid(solid, x + k, y):
+                raise DrawingError("schedule block at (%d, %d) is inside a block" % (x + k, y))
+        objects.append(rect_object(first_id + len(objects), "schedule_block", x * TILE,
+                                   map_height - (y + 1) * TILE, n * TILE, TILE, []))
+    return objects
+
+
+def opening_objects(hx, hy, map_height, first_id):
+    # The beginning item, small, at the hero's feet so that she takes it at
+    # once, and the story steps above her (they have no picture of their own).
+    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, OPENING_ITEM)
+    steps = [rect_object(first_id + 1 + k, "aux", hx * TILE, map_height - (hy + 3 + k) * TILE, TILE, TILE, props)
+             for k, props in enumerate(OPENING_STEPS)]
+    return [item] + steps
 
 
 def rect_objects(solid, rects, map_height, first_id):
@@ -513,11 +598,8 @@ def rect_objects(solid, rects, map_height, first_id):
                 for cy in range(int(y), int(-(-(y + h) // 1))):
                     if is_solid(solid, cx, cy):
                         raise DrawingError("%s covers the block at (%d, %d)" % (what, cx, cy))
-        text = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in props)
-        head = ('  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d"'
-                % (first_id + len(objects), name, round(x * TILE), round(map_height - (y + h) * TILE),
-                   round(w * TILE), round(h * TILE)))
-        objects.append(head + (">\n   <properties>\n%s   </properties>\n  </object>\n" % text if text else "/>\n"))
+        objects.append(rect_object(first_id + len(objects), name, round(x * TILE), round(map_height - (y + h) * TILE),
+                                   round(w * TILE), round(h * TILE), props))
     return objects
 
 
@@ -556,6 +638,9 @@ def build_section(section, root):
     for fx, fy in all_marks(marks, "^"):
         standing_cell(black, fx, fy, "the flip spot")
     triggers, object_tilesets = trigger_objects(black, marks, map_height, len(characters) + 1)
+    triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
+    if section.get("opening"):
+        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers))
     triggers += rect_objects(black, section.get("rects", []), map_height, len(characters) + 1 + len(triggers))
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
@@ -565,14 +650,75 @@ def build_section(section, root):
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), [], white_triggers,
                           white_tilesets)
-    folder = os.path.join(root, "tests", "assets", "map") if section.get("test") else os.path.join(root, "content", "map")
+    folder = section_folder(section, root)
     os.makedirs(folder, exist_ok=True)
+    writes = []
     for world, text in (("black", black_text), ("white", white_text)):
         path = os.path.join(folder, "%s_%s.tmx" % (name, world))
+        guard_map(path, text, root)
+        writes.append((path, text))
+    for path, text in writes:
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
+        write_stamp(path, text, root)
         print("wrote", os.path.normpath(path))
     return [ts[2] for ts in object_tilesets + white_tilesets]
+
+
+def section_folder(section, root):
+    if section.get("test"):
+        return os.path.join(root, "tests", "assets", "map")
+    return os.path.join(root, "content", "map")
+
+
+OVERWRITE = set()  # maps (absolute paths) the command line lets the script replace whatever they hold
+
+
+def stamp_path(path, root):
+    return os.path.join(root, "tools", "art", "drawn", os.path.relpath(path, root) + ".sha1")
+
+
+def fingerprint(data):
+    return hashlib.sha1(data).hexdigest()
+
+
+def write_stamp(path, text, root):
+    stamp = stamp_path(path, root)
+    os.makedirs(os.path.dirname(stamp), exist_ok=True)
+    with open(stamp, "w", encoding="utf-8", newline="\n") as f:
+        f.write(fingerprint(text.encode("utf-8")) + "\n")
+
+
+def guard_map(path, text, root):
+    # Nothing is lost when the file is missing, is what would be written, or
+    # is exactly what the script wrote last time.
+    if not os.path.exists(path) or os.path.abspath(path) in OVERWRITE:
+        return
+    with open(path, "rb") as f:
+        have = f.read()
+    if have == text.encode("utf-8"):
+        return
+    stamp = stamp_path(path, root)
+    if os.path.exists(stamp):
+        with open(stamp, encoding="utf-8") as f:
+            if f.read().strip() == fingerprint(have):
+                return
+    raise DrawingError("%s has changed since level_maps.py wrote it (edited in the map editor?) and is not "
+                       "written over; the map is the source: give its section \"source\": \"tmx\" to keep the "
+                       "edit, or run again with --overwrite %s to lose it" % (os.path.normpath(path), path))
+
+
+def keep_map_source(section, root):
+    # A section whose maps are the source is not drawn; a copy into another
+    # root keeps the folder complete for the checks that compare folders.
+    if os.path.abspath(root) == os.path.abspath(REPO):
+        return
+    source = section_folder(section, REPO)
+    folder = section_folder(section, root)
+    os.makedirs(folder, exist_ok=True)
+    for world in ("black", "white"):
+        name = "%s_%s.tmx" % (section["name"], world)
+        shutil.copyfile(os.path.join(source, name), os.path.join(folder, name))
 
 
 def copy_pictures(pictures, root):
@@ -590,14 +736,24 @@ def copy_pictures(pictures, root):
 
 def main(argv):
     root = REPO
-    if len(argv) == 2 and argv[0] == "--root":
-        root = argv[1]
-    elif argv:
-        print("usage: level_maps.py [--root DIR]", file=sys.stderr)
-        return 2
+    overwrite = []
+    args = list(argv)
+    while args:
+        if len(args) >= 2 and args[0] == "--root":
+            root = args[1]
+        elif len(args) >= 2 and args[0] == "--overwrite":
+            overwrite.append(args[1])
+        else:
+            print("usage: level_maps.py [--root DIR] [--overwrite FILE]...", file=sys.stderr)
+            return 2
+        args = args[2:]
+    OVERWRITE.update(os.path.abspath(p) for p in overwrite)
     test_pictures = []
     try:
         for section in SECTIONS:
+            if section.get("source") == "tmx":
+                keep_map_source(section, root)
+                continue
             pictures = build_section(section, root)
             if section.get("test"):
                 test_pictures += pictures

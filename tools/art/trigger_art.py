@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # Draws the puzzle objects the test sections place: the destination door, the
-# spikes, the floor lever with its pressed plate, the gravity token and the
-# items (flip, gravity, piece), into res/art/trigger/ and res/art/item/.
+# spikes, the floor lever with its pressed plate, the gravity token, the
+# one-way door and the items (flip, gravity, piece), into res/art/trigger/ and
+# res/art/item/; the flash of a used object (res/art/1.png) and the spark the
+# destination gives off (particles/destination.png).
 import math
 import os
 
@@ -219,6 +221,42 @@ def crate_hollow(p):
     return cv
 
 
+def one_way_door(p):
+    # A door of bars standing upright, 32 x 128, with chevrons pointing the way
+    # it lets her through (right; the map's "flipped" turns it round).
+    cv = Canvas(32, 128)
+    cv.rect(0, 0, 32, 128, rgba(p["mid"], 120))
+    cv.rect(0, 0, 4, 128, rgba(p["ink"]))
+    cv.rect(28, 0, 32, 128, rgba(p["ink"]))
+    cv.rect(0, 0, 32, 5, rgba(p["ink"]))
+    cv.rect(0, 123, 32, 128, rgba(p["ink"]))
+    for y0 in (20, 52, 84):
+        cv.polygon([(9, y0), (17, y0), (25, y0 + 12), (17, y0 + 24), (9, y0 + 24), (17, y0 + 12)], rgba(p["ink"]))
+    return cv
+
+
+def light_burst():
+    # A round burst of white light with four soft rays, 128 x 128; the flash
+    # scales it up from nothing while it fades.
+    cv = Canvas(128, 128)
+    glow(cv, 64, 64, 62, (255, 255, 255), 255)
+    for angle in (0.0, math.pi / 2):
+        for k in range(-60, 61):
+            x = 64 + k * math.cos(angle)
+            y = 64 + k * math.sin(angle)
+            a = int(180 * (1.0 - abs(k) / 60.0) ** 2)
+            for w in (-1, 0, 1):
+                cv.blend(int(x - w * math.sin(angle)), int(y + w * math.cos(angle)), rgba((255, 255, 255), a))
+    return cv
+
+
+def spark():
+    # One particle of the destination's sparkle: a small warm dot, 16 x 16.
+    cv = Canvas(16, 16)
+    glow(cv, 8, 8, 8, (255, 248, 220), 255)
+    return cv
+
+
 def main():
     out = {}
     for suffix, p in (("", BLACK_WORLD), ("_white", WHITE_WORLD)):
@@ -242,6 +280,10 @@ def main():
     out["trigger/stab.png"] = stab()
     out["trigger/box.png"] = crate(BLACK_WORLD)
     out["trigger/box_hollow_white.png"] = crate_hollow(WHITE_WORLD)
+    out["trigger/door.png"] = one_way_door(BLACK_WORLD)
+    out["trigger/door_white.png"] = one_way_door(WHITE_WORLD)
+    out["1.png"] = light_burst()
+    out["../../particles/destination.png"] = spark()
     for name, cv in sorted(out.items()):
         path = os.path.join(ART, name)
         write_png(path, cv)

@@ -46,6 +46,10 @@ std::string ContentFolder::findDefault(const std::string& argv0)
     if (!exeDir.empty()) {
         std::string found = findContentAbove(exeDir);
         if (!found.empty()) return found;
+        // An installed tool checks the installed game's maps.
+        const fs::path installed = (exeDir.parent_path() / "share" / "palewayfare").lexically_normal();
+        std::error_code ec;
+        if (fs::is_directory(installed / "map", ec)) return installed.string();
     }
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);

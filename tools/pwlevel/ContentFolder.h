@@ -10,8 +10,9 @@ namespace pw::level {
 class ContentFolder {
 public:
     // The first folder named "content" holding map/ that is the child of the
-    // executable's folder or one of its parents, else of the current folder
-    // or one of its parents; "" when neither has one.
+    // executable's folder or one of its parents, else an installed game's
+    // share/palewayfare beside the executable's folder, else a "content" of
+    // the current folder or one of its parents; "" when none has one.
     static std::string findDefault(const std::string& argv0);
 
     // Takes an existing folder (made absolute); false when it is not one.

@@ -109,6 +109,12 @@ MirrorResult LevelMirror::mirror(const ContentFolder& content, const SectionId& 
         gids[i] = wantBlock ? blockTile : 0;
     }
 
+    // Cells, not text: a map the editor saved in another encoding is left as
+    // it is when its cells already are the complement.
+    if (gids == whiteTerrain->getGIDs()) {
+        result.ok = true;
+        return result;
+    }
     const auto span = findLayerDataSpan(original, kTerrainLayer);
     if (!span) return failure(whitePath, "the \"terrain\" layer's cells cannot be found in the text");
     std::string text = original.substr(0, span->begin) + writeCsvData(gids, columns) + original.substr(span->end);
@@ -122,7 +128,6 @@ MirrorResult LevelMirror::mirror(const ContentFolder& content, const SectionId& 
     }
 
     result.ok = true;
-    if (text == original) return result;
     if (!files.writeStringToFile(text, whitePath)) return failure(whitePath, "cannot be written");
     result.written = true;
     return result;

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "characters/Character.h"
-#include "components/UnitSound.h"
+#include "components/effects/SoundEffectComp.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TransformActions.h"
@@ -104,7 +104,7 @@ void ElasticEdgeComp::elastic(Character* character)
     }
     hitsRefresh();
     character->forcedJump(getVelocity());
-    playUnitSound(unit);
+    SoundEffectComp::playOn(unit);
 }
 
 void ElasticEdgeComp::hitsRefresh()

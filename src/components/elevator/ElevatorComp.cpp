@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "components/UnitSound.h"
-#include "components/switch/SwitchStateChangedData.h"
+#include "components/effects/SoundEffectComp.h"
 #include "components/switch/SwitchComp.h"
+#include "components/switch/SwitchStateChangedData.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "framework/MessageId.h"
@@ -144,7 +144,7 @@ void ElevatorComp::onCompUpdate(float dt)
 void ElevatorComp::onTrigger()
 {
     if (_inert) return;
-    if (launch(0.0f)) playUnitSound(getOwner());
+    if (launch(0.0f)) SoundEffectComp::playOn(getOwner());
 }
 
 RaftComp* ElevatorComp::launch(float length)

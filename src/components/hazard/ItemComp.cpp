@@ -4,8 +4,9 @@
 #include "components/hazard/ItemComp.h"
 
 #include "characters/ItemEventData.h"
+#include "components/effects/SoundEffectComp.h"
 #include "components/hazard/BlurTerrainChangedData.h"
-#include "components/hazard/LightEffectData.h"
+#include "components/switch/LightEffectData.h"
 #include "engine/actions/Actions.h"
 #include "framework/GameMessage.h"
 #include "framework/MessageId.h"
@@ -22,7 +23,6 @@ constexpr float kBobSeconds = 2.0f;
 const Vec2 kBobOffset{0.0f, 20.0f};
 // A level whose single piece item carries both of its pieces.
 constexpr int kBothPieces = 3;
-constexpr int kPickedLight = 1;
 
 } // namespace
 
@@ -123,11 +123,9 @@ void ItemComp::onDetectorChanged(const DetectorChangedData& data)
     if (data.event == DetectorChangedData::kEntered) {
         _itemOwnerID = data.entity->getEntityID();
         postMessage(kEventEntered);
-        // Hook: the unit's first sound-effect component plays here once units
-        // carry one.
         if (Unit* unit = getOwner()) {
-            LightEffectData light{0, kPickedLight};
-            unit->postMessage(MessageId::LightEffect, &light);
+            SoundEffectComp::playOn(unit);
+            postLightFlash(unit);
         }
         if (_type != kTypeBlurZone) removeItemDelay();
     } else if (data.event == DetectorChangedData::kLeft && _type == kTypeBlurZone) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "components/effects/SoundEffectComp.h"
 #include "components/switch/SwitchSystem.h"
 #include "engine/base/Log.h"
 #include "framework/MessageId.h"
@@ -150,6 +151,7 @@ void SwitchComp::changeState(State state)
     // Listeners (rafts, walls) hear of it before the switch changes its own
     // picture.
     emitStateChangedMessage();
+    SoundEffectComp::playOn(getOwner());
     onSwitchStateChanged(oldState, state);
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/platform/ScratchDir.h"
 
 namespace pw {
@@ -44,6 +47,7 @@ TEST_F(DeviceLocaleTest, ReadsTheEnvironmentInOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " / " + (c.lcMessages ? c.lcMessages : "-") + " / " +
                      (c.lang ? c.lang : "-"));
+        ScopedEnv language("LANGUAGE", nullptr);
         ScopedEnv lcAll("LC_ALL", c.lcAll);
         ScopedEnv lcMessages("LC_MESSAGES", c.lcMessages);
         ScopedEnv lang("LANG", c.lang);
@@ -52,8 +56,45 @@ TEST_F(DeviceLocaleTest, ReadsTheEnvironmentInOrder)
     }
 }
 
+// LANGUAGE is the player's list of languages and comes before the locale; its
+// unusable entries are skipped, and the locale's language follows the list.
+TEST_F(DeviceLocaleTest, LanguageListComesFirst)
+{
+    const struct {
+        const char* languageList;
+        const char* lcAll;
+        std::vector<std::string> wanted; // "ll" or "ll-CC", in order
+    } cases[] = {
+        {"fr_CA:de", "es_MX.UTF-8", {"fr-CA", "de", "es-MX"}},
+        {"de", nullptr, {"de", "it-IT"}},
+        {"::x1:pt_BR", nullptr, {"pt-BR", "it-IT"}},
+        {"", "ja_JP.UTF-8", {"ja-JP"}},
+        {"klingon", "x1", {"en"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languageList);
+        ScopedEnv language("LANGUAGE", c.languageList);
+        ScopedEnv lcAll("LC_ALL", c.lcAll);
+        ScopedEnv lcMessages("LC_MESSAGES", nullptr);
+        ScopedEnv lang("LANG", "it_IT");
+        std::vector<std::string> got;
+        for (const DeviceLocale::Locale& locale : DeviceLocale::getPreferredLocales()) {
+            got.push_back(locale.language + (locale.country.empty() ? "" : "-" + locale.country));
+        }
+        EXPECT_EQ(got, c.wanted);
+        EXPECT_EQ(DeviceLocale::getLanguageCode() + "-" + DeviceLocale::getCountryCode(),
+                  DeviceLocale::getPreferredLocales().front().language + "-" +
+                      DeviceLocale::getPreferredLocales().front().country);
+    }
+    ScopedEnv language("LANGUAGE", "fr:de");
+    ASSERT_TRUE(DeviceLocale::setOverride("pt-BR"));
+    ASSERT_EQ(DeviceLocale::getPreferredLocales().size(), 1u);
+    EXPECT_EQ(DeviceLocale::getLanguageCode(), "pt");
+}
+
 TEST_F(DeviceLocaleTest, OverrideWinsAndMalformedOnesAreRejected)
 {
+    ScopedEnv languageList("LANGUAGE", nullptr);
     ScopedEnv lcAll("LC_ALL", "fr_CA.UTF-8");
     const struct {
         const char* tag;

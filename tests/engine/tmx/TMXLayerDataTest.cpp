@@ -4,6 +4,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/base/Inflate.h"
+#include "engine/base/ZstdDecompress.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,32 @@ TEST(TMXLayerDataTest, InflatingStopsAtTheLayersSize)
         const std::vector<unsigned char> cut(packed.begin(), packed.end() - 6);
         EXPECT_FALSE(inflateBytes(cut, 16, out));
     }
+}
+
+TEST(TMXLayerDataTest, ZstdStopsAtTheLayersSizeAndRefusesCutFrames)
+{
+    const std::vector<unsigned char> bomb = zstdOf(std::vector<unsigned char>(1 << 20, 0));
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(decompressZstd(bomb, 16, out));
+    EXPECT_LE(out.size(), 17u);
+
+    const std::vector<unsigned char> cells = gidBytes({1, 2, 3, 4});
+    const std::vector<unsigned char> packed = zstdOf(cells);
+    ASSERT_TRUE(decompressZstd(packed, 16, out));
+    EXPECT_EQ(out, cells);
+    // Two frames back to back are one stream.
+    std::vector<unsigned char> twice = zstdOf(gidBytes({1, 2}));
+    const std::vector<unsigned char> second = zstdOf(gidBytes({3, 4}));
+    twice.insert(twice.end(), second.begin(), second.end());
+    ASSERT_TRUE(decompressZstd(twice, 16, out));
+    EXPECT_EQ(out, cells);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{3}, packed.size() - 4}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(decompressZstd(std::vector<unsigned char>(packed.begin(), packed.begin() + cut), 16, out));
+    }
+    std::vector<unsigned char> garbage = packed;
+    garbage[0] ^= 0xFF; // not a frame at all
+    EXPECT_FALSE(decompressZstd(garbage, 16, out));
 }
 
 TEST(TMXLayerDataTest, ZeroCellLayersDecodeToNothing)

@@ -90,6 +90,7 @@ TEST_F(TMXMapInfoTest, EveryEncodingGivesTheSameCells)
         {"base64", base64Data("", bytes)},
         {"base64 zlib", base64Data("zlib", zlibOf(bytes))},
         {"base64 gzip", base64Data("gzip", gzipOf(bytes))},
+        {"base64 zstd", base64Data("zstd", zstdOf(bytes))},
         {"xml", "<data><tile gid=\"1\"/><tile gid=\"2\"/><tile/><tile gid=\"3\"/><tile gid=\"2147483650\"/>"
                 "<tile gid=\"4\"/></data>"},
     };
@@ -198,7 +199,8 @@ TEST_F(TMXMapInfoTest, MapsThatCannotBeTrustedAreRefusedWithOneLine)
         {"long zlib", tmxMap(layerWith(base64Data("zlib", zlibOf(longer))))},
         {"cut zlib", tmxMap(layerWith(base64Data("zlib", cutZlib)))},
         {"gzip claimed, plain given", tmxMap(layerWith(base64Data("gzip", bytes)))},
-        {"zstd", tmxMap(layerWith("<data encoding=\"base64\" compression=\"zstd\">KLUv/SAYwQAA</data>"))},
+        {"cut zstd", tmxMap(layerWith("<data encoding=\"base64\" compression=\"zstd\">KLUv/SAYwQAA</data>"))},
+        {"long zstd", tmxMap(layerWith(base64Data("zstd", zstdOf(longer))))},
         {"short csv", tmxMap(layerWith("<data encoding=\"csv\">1,2,0,3,4</data>"))},
         {"csv with a word", tmxMap(layerWith("<data encoding=\"csv\">1,2,x,3,4,4</data>"))},
         {"csv past 32 bits", tmxMap(layerWith("<data encoding=\"csv\">1,2,0,3,4294967296,4</data>"))},
@@ -295,6 +297,162 @@ TEST(TMXMapPaths, ImagesMayClimbOnlyWithinTheAssets)
     EXPECT_EQ(imageOf("/etc/passwd"), "");
     FileUtils::getInstance().setSearchPaths(saved);
     ReleasePool::getInstance().clear();
+}
+
+} // namespace
+} // namespace pw
+
+namespace pw {
+namespace {
+
+using namespace pw::test;
+
+// A level maker keeps maps, tilesets and templates side by side in a project
+// folder anywhere on the machine: names may climb to the folder above the
+// map's, no further.
+TEST(TMXMapPaths, ImagesMayLieInTheFolderAboveTheMap)
+{
+    const std::vector<std::string> saved = FileUtils::getInstance().getSearchPaths();
+    FileUtils::getInstance().setSearchPaths({"/game/assets/"});
+    auto imageOf = [](const std::string& source) {
+        std::string xml = tmxMap(R"(<tileset firstgid="1" name="t" tilewidth="32" tileheight="32" tilecount="4" columns="2">
+            <image source=")" + source + R"(" width="64" height="64"/></tileset>)");
+        TMXMapInfo* map = TMXMapInfo::createWithXML(xml, "/home/maker/project/maps/");
+        return map && !map->getTilesets().empty() ? map->getTilesets()[0]->getImageSource() : std::string("<no map>");
+    };
+    EXPECT_EQ(imageOf("../tiles/ground.png"), "/home/maker/project/tiles/ground.png");
+    EXPECT_EQ(imageOf("../../other/ground.png"), "");
+    FileUtils::getInstance().setSearchPaths(saved);
+    ReleasePool::getInstance().clear();
+}
+
+class TMXTemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.isValid());
+        savedSearchPaths = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().setSearchPaths({scratch.path() + "assets/"});
+        // The project lies outside the assets: only the folder rule lets the
+        // map reach its tilesets and templates one folder up.
+        scratch.write("project/tilesets/objects.tsx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="objects" tilewidth="64" tileheight="128" tilecount="2" columns="0">
+ <tile id="0"><image width="64" height="128" source="door.png"/></tile>
+ <tile id="1"><image width="48" height="48" source="piece.png"/></tile>
+</tileset>
+)");
+        scratch.write("project/templates/piece.tx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<template>
+ <tileset firstgid="1" source="../tilesets/objects.tsx"/>
+ <object name="item" type="item" gid="2" width="48" height="48">
+  <properties>
+   <property name="ItemType" type="int" value="7"/>
+   <property name="pieces" type="int" value="1"/>
+  </properties>
+ </object>
+</template>
+)");
+        scratch.write("project/templates/hero.tx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<template>
+ <object name="hero" width="40" height="92"><properties><property name="name" value="hero"/></properties></object>
+</template>
+)");
+    }
+    void TearDown() override
+    {
+        ReleasePool::getInstance().clear();
+        FileUtils::getInstance().setSearchPaths(savedSearchPaths);
+    }
+
+    TMXMapInfo* readMap(const std::string& tilesets, const std::string& objects)
+    {
+        const std::string path = scratch.write(
+            "project/maps/level.tmx",
+            tmxMap(tilesets + "<objectgroup id=\"2\" name=\"trigger\">" + objects + "</objectgroup>", 4, 3, 64));
+        return TMXMapInfo::create(path);
+    }
+
+    ScratchDir scratch;
+    std::vector<std::string> savedSearchPaths;
+};
+
+TEST_F(TMXTemplateTest, InstancesTakeTheTemplateAndOverrideItPieceByPiece)
+{
+    const std::string ground = R"(<tileset firstgid="1" name="ground" tilewidth="64" tileheight="64" tilecount="2" columns="2">
+        <image source="../tiles/ground.png" width="128" height="64"/></tileset>)";
+    TMXMapInfo* map = readMap(ground + R"(<tileset firstgid="3" source="../tilesets/objects.tsx"/>)",
+                              R"(<object id="1" template="../templates/piece.tx" x="64" y="192"/>
+                                 <object id="2" template="../templates/piece.tx" name="second" x="128" y="192">
+                                  <properties><property name="pieces" type="int" value="2"/></properties>
+                                 </object>
+                                 <object id="3" template="../templates/piece.tx" gid="2147483651" x="0" y="192"/>
+                                 <object id="4" template="../templates/hero.tx" x="10" y="8"/>)");
+    ASSERT_NE(map, nullptr);
+    const VariantVector& objects = map->getObjectGroup("trigger")->getObjects();
+    ASSERT_EQ(objects.size(), 4u);
+    const VariantMap& first = objects[0].asValueMap();
+    // Template tile 2 is the tileset's second tile: gid 4 in the map's numbering.
+    EXPECT_EQ(first.at("gid").asString(), "4");
+    EXPECT_EQ(first.at("name").asString(), "item");
+    EXPECT_EQ(first.at("type").asString(), "item");
+    EXPECT_EQ(first.at("ItemType").asString(), "7");
+    EXPECT_EQ(first.at("pieces").asString(), "1");
+    EXPECT_EQ(first.at("x").asString(), "64");
+    EXPECT_EQ(first.at("y").asString(), "0"); // tile object: 192 - 192
+    EXPECT_EQ(first.at("width").asString(), "48");
+    const VariantMap& second = objects[1].asValueMap();
+    EXPECT_EQ(second.at("name").asString(), "second");
+    EXPECT_EQ(second.at("pieces").asString(), "2");
+    EXPECT_EQ(second.at("ItemType").asString(), "7");
+    // An instance's own tile (flipped door, gid 3) is already the map's.
+    EXPECT_EQ(objects[2].asValueMap().at("gid").asString(), "2147483651");
+    const VariantMap& hero = objects[3].asValueMap();
+    EXPECT_EQ(hero.at("name").asString(), "hero");
+    EXPECT_EQ(hero.at("height").asString(), "92");
+    EXPECT_EQ(hero.at("y").asString(), "92"); // rectangle: 192 - (8 + 92)
+    EXPECT_EQ(hero.count("gid"), 0u);
+}
+
+TEST_F(TMXTemplateTest, ATemplatesTilesetTheMapLacksJoinsAfterTheOthers)
+{
+    TMXMapInfo* map = readMap(R"(<tileset firstgid="1" name="ground" tilewidth="64" tileheight="64" tilecount="2" columns="2">
+        <image source="../tiles/ground.png" width="128" height="64"/></tileset>)",
+                              R"(<object id="1" template="../templates/piece.tx" x="64" y="192"/>)");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getTilesets().size(), 2u);
+    EXPECT_EQ(map->getTilesets()[1]->getFirstGid(), 3u);
+    const VariantMap& piece = map->getObjectGroup("trigger")->getObjects()[0].asValueMap();
+    EXPECT_EQ(piece.at("gid").asString(), "4");
+    EXPECT_EQ(map->getTilesetForGID(4)->getImageSourceForGID(4), scratch.path() + "project/tilesets/piece.png");
+}
+
+TEST_F(TMXTemplateTest, AnUnusableTemplateLeavesWhatTheMapSaysAndIsNamedOnce)
+{
+    scratch.write("project/templates/broken.tx", "<template><object name=\"x\"");
+    scratch.write("project/templates/empty.tx", "<template/>");
+    const struct {
+        const char* file;
+        const char* logged;
+    } cases[] = {
+        {"../templates/missing.tx", "not found"},
+        {"../templates/broken.tx", "not well-formed"},
+        {"../templates/empty.tx", "no <object>"},
+        {"../../../elsewhere.tx", "not a usable name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string object = std::string("<object id=\"1\" template=\"") + c.file + "\" name=\"own\" x=\"1\" y=\"2\"/>";
+        TMXMapInfo* map = nullptr;
+        const std::string once = loggedBy([&] { readMap("", object); });
+        const std::string log = loggedBy([&] { map = readMap("", object + object); });
+        ASSERT_NE(map, nullptr);
+        const VariantVector& objects = map->getObjectGroup("trigger")->getObjects();
+        ASSERT_EQ(objects.size(), 2u);
+        EXPECT_EQ(objects[1].asValueMap().at("name").asString(), "own");
+        EXPECT_EQ(objects[1].asValueMap().at("y").asString(), "190");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(lineCount(log), lineCount(once)) << log; // the second object adds no line
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Small TMX maps for the reader's tests, built in code: the map element
 // around a body, and the layer payloads the editor writes (base64, zlib,
-// gzip), encoded here independently of the reader under test.
+// gzip, zstd), encoded here independently of the reader under test.
 #pragma once
 
 #include <zlib.h>
+#include <zstd.h>
 
 #include <cstdint>
 #include <string>
@@ -73,6 +74,15 @@ inline std::vector<unsigned char> gzipOf(const std::vector<unsigned char>& bytes
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return status == Z_STREAM_END ? out : std::vector<unsigned char>{};
+}
+
+inline std::vector<unsigned char> zstdOf(const std::vector<unsigned char>& bytes)
+{
+    std::vector<unsigned char> out(ZSTD_compressBound(bytes.size()));
+    const std::size_t size = ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), 19);
+    if (ZSTD_isError(size)) return {};
+    out.resize(size);
+    return out;
 }
 
 // A small level as a designer lays it out: the map in maps/, a grid tileset

@@ -11,7 +11,8 @@ TEST(CommandLine, OptionsAreRead)
 {
     ParseResult r = parseCommandLine({"--headless", "--frames", "600", "--assets", "mods", "--assets", "base",
                                       "--data-dir", "/tmp/pw", "--lang", "pt-BR", "--level", "2_10_3",
-                                      "--dump-state", "s.json"});
+                                      "--dump-state", "s.json", "--config-dir", "cfg", "--fullscreen",
+                                      "--window", "1920x1080"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->frames, 600u);
@@ -22,11 +23,17 @@ TEST(CommandLine, OptionsAreRead)
     EXPECT_EQ(r.options->levelLevel, 10);
     EXPECT_EQ(r.options->levelSection, 3);
     EXPECT_EQ(r.options->dumpStateFile, "s.json");
+    EXPECT_EQ(r.options->configDir, "cfg");
+    EXPECT_TRUE(r.options->fullscreen);
+    EXPECT_EQ(r.options->windowWidth, 1920);
+    EXPECT_EQ(r.options->windowHeight, 1080);
 
     ParseResult none = parseCommandLine({});
     ASSERT_TRUE(none.options);
     EXPECT_FALSE(none.options->headless);
     EXPECT_EQ(none.options->frames, 0u);
+    EXPECT_FALSE(none.options->fullscreen);
+    EXPECT_EQ(none.options->windowWidth, 0);
 }
 
 TEST(CommandLine, BadUseNamesTheOption)
@@ -55,6 +62,16 @@ TEST(CommandLine, BadUseNamesTheOption)
         {{"--level", "1__1"}, "--level"},
         {{"--level", "a_1_1"}, "--level"},
         {{"--dump-state"}, "--dump-state"},
+        {{"--config-dir"}, "--config-dir"},
+        {{"--window"}, "--window"},
+        {{"--window", "1280"}, "--window"},
+        {{"--window", "1280x"}, "--window"},
+        {{"--window", "x720"}, "--window"},
+        {{"--window", "1280X720"}, "--window"},
+        {{"--window", "-1280x720"}, "--window"},
+        {{"--window", "1280x720x2"}, "--window"},
+        {{"--window", "100x100"}, "--window"},   // smaller than any screen the game lays out
+        {{"--window", "99999x720"}, "--window"}, // past the settings' limit
     };
     for (const Case& c : cases) {
         ParseResult r = parseCommandLine(c.args);

@@ -101,6 +101,30 @@ TEST_F(LocalizationManagerTest, TheDeviceLanguageComesFromTheLocaleOverride)
     EXPECT_EQ(localization.getString("hello"), "Bonjour");
 }
 
+// A player who lists German before French gets the French table the game has,
+// not the English base; one whose every language is missing gets the first.
+TEST_F(LocalizationManagerTest, TheFirstListedLanguageWithTextsIsChosen)
+{
+    writeTable("res", "strings.json", R"({"hello":"Hello"})");
+    writeTable("res_fr", "strings.json", R"({"hello":"Bonjour"})");
+    DeviceLocale::clearOverride();
+    const struct {
+        const char* list;
+        const char* language;
+        const char* hello;
+    } cases[] = {{"de:fr_BE:en", "fr", "Bonjour"}, {"de:en:fr", "en", "Hello"}, {"de:nl", "de", "Hello"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        test::ScopedEnv language("LANGUAGE", c.list);
+        test::ScopedEnv lcAll("LC_ALL", nullptr);
+        test::ScopedEnv lang("LANG", nullptr);
+        test::ScopedEnv lcMessages("LC_MESSAGES", nullptr);
+        EXPECT_TRUE(localization.initWithCurrentLanguage());
+        EXPECT_EQ(localization.getLanguage(), c.language);
+        EXPECT_EQ(localization.getString("hello"), c.hello);
+    }
+}
+
 TEST_F(LocalizationManagerTest, MissingOrEmptyTextsFallBackThroughTheDefaultTable)
 {
     // The locale's own table, and the default table only in the base directory.

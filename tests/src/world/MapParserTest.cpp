@@ -295,6 +295,26 @@ TEST_F(MapParserTest, TileTriggerTakesTheSizeOfItsOwnTileset)
     EXPECT_FLOAT_EQ(numberAt(area, "y"), 310);
 }
 
+// An object picked from the editor's list of object types has its kind as its
+// type and often no name of its own; a name, when given, still decides.
+TEST_F(MapParserTest, AnObjectWithoutANameIsNamedByItsType)
+{
+    MapParser* parser = attachMap(tmxMap(R"(<objectgroup id="2" name="character">
+  <object id="1" type="hero" x="64" y="32" width="32" height="64"/>
+ </objectgroup>
+ <objectgroup id="3" name="trigger">
+  <object id="2" class="item" x="0" y="0" width="40" height="20"/>
+  <object id="3" name="stab" type="item" x="0" y="0" width="40" height="20"/>
+ </objectgroup>)",
+                                         10, 10, 32));
+    parser->loadUnits();
+    ASSERT_EQ(factory.requests.size(), 4u);
+    EXPECT_EQ(factory.requests[0].kind, "hero");
+    EXPECT_EQ(factory.requests[1].kind, "hero");
+    EXPECT_EQ(textAt(factory.requests[2].properties, "name"), "item");
+    EXPECT_EQ(textAt(factory.requests[3].properties, "name"), "stab");
+}
+
 // ---- gids, pictures and flips -----------------------------------------------------------
 
 TEST_F(MapParserTest, GidTextIsReadUnsignedWithItsFlipFlags)

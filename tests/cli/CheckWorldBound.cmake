@@ -1,0 +1,95 @@
+# What each world shows, through the state dump of shipped sections played by
+# their solution replays: the pictures of the world that is not current are
+# not seen (1-4 before its first flip and after it; only the goal is meant to
+# be seen from the other world), and 1-1's goal stays hidden through the
+# opening story and is seen once the story has ended, and the replay completes.
+# Run as: cmake -DGAME=path/to/palewayfare -DSOURCE=repo -DWORK=dir -P CheckWorldBound.cmake
+set(REPLAYS ${SOURCE}/content/replays)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# Runs `section`'s replay for `frames` frames (0: to its end) and leaves the
+# dump in `out_var`.
+function(dump_at section frames out_var)
+  set(args --headless --replay ${REPLAYS}/${section}.txt --data-dir ${WORK}/data-${section}-${frames}
+           --dump-state ${WORK}/${section}-${frames}.json --result ${WORK}/${section}-${frames}.result.json)
+  if(frames GREATER 0)
+    list(APPEND args --frames ${frames})
+  endif()
+  execute_process(COMMAND ${GAME} ${args} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${section} at ${frames}: exit ${rc}: ${err}")
+  endif()
+  file(READ ${WORK}/${section}-${frames}.json dump)
+  set(${out_var} "${dump}" PARENT_SCOPE)
+endfunction()
+
+# Fails when a unit of the world that is not current is seen, but for `allowed`.
+function(expect_other_world_unseen dump what allowed)
+  string(JSON current GET "${dump}" currentWorld)
+  math(EXPR other "1 - ${current}")
+  string(JSON count LENGTH "${dump}" worlds ${other} units)
+  math(EXPR last "${count} - 1")
+  set(checked 0)
+  foreach(i RANGE ${last})
+    string(JSON name GET "${dump}" worlds ${other} units ${i} name)
+    string(JSON seen GET "${dump}" worlds ${other} units ${i} visible)
+    if(name STREQUAL allowed)
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    if(seen)
+      message(FATAL_ERROR "${what}: the ${name} (unit ${i}) of world ${other} is seen while world ${current} is current")
+    endif()
+  endforeach()
+  if(checked LESS 3)
+    message(FATAL_ERROR "${what}: only ${checked} units of the other world to check")
+  endif()
+endfunction()
+
+function(find_unit dump world name out_var)
+  string(JSON count LENGTH "${dump}" worlds ${world} units)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON n GET "${dump}" worlds ${world} units ${i} name)
+    if(n STREQUAL name)
+      string(JSON seen GET "${dump}" worlds ${world} units ${i} visible)
+      set(${out_var} ${seen} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no ${name} in world ${world}")
+endfunction()
+
+# 1-4: spikes and a piece in both worlds; the first flip comes at frame 665.
+dump_at(1_4_1 60 before)
+string(JSON current GET "${before}" currentWorld)
+if(NOT current EQUAL 0)
+  message(FATAL_ERROR "1-4 does not start in the black world")
+endif()
+expect_other_world_unseen("${before}" "1-4 at frame 60" destination)
+dump_at(1_4_1 760 after)
+string(JSON current GET "${after}" currentWorld)
+if(NOT current EQUAL 1)
+  message(FATAL_ERROR "1-4 at frame 760 is not in the white world")
+endif()
+expect_other_world_unseen("${after}" "1-4 after the flip" destination)
+
+# 1-1: the goal is hidden while the story plays (the guide is closed at frame
+# 250), seen afterwards, and the section completes.
+dump_at(1_1_1 200 story)
+find_unit("${story}" 0 destination seen)
+if(seen)
+  message(FATAL_ERROR "1-1's destination is seen during the opening")
+endif()
+dump_at(1_1_1 400 played)
+find_unit("${played}" 0 destination seen)
+if(NOT seen)
+  message(FATAL_ERROR "1-1's destination is not seen once the opening has ended")
+endif()
+dump_at(1_1_1 0 done)
+file(READ ${WORK}/1_1_1-0.result.json result)
+string(JSON outcome GET "${result}" outcome)
+if(NOT outcome STREQUAL "complete")
+  message(FATAL_ERROR "1-1's solution ends ${outcome}")
+endif()
