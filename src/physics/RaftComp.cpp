@@ -185,6 +185,8 @@ bool RaftComp::checkTrack()
         fault = "it has no speed";
     } else if (!(_maxMoveLength > 0.0f) || !std::isfinite(_maxMoveLength)) {
         fault = "its track (\"moveLength\") is not longer than 0";
+    } else if (!(unit->getCollideSize().width > 0.0f) || !(unit->getCollideSize().height > 0.0f)) {
+        fault = "it has no size (no picture, or \"width\" and \"height\" of 0)";
     } else if (World* world = unit->getWorld()) {
         const Size map = world->getContentSize();
         if (map.width > 0.0f && map.height > 0.0f) {

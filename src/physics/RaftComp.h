@@ -109,7 +109,8 @@ private:
     void onSwitchStateChanged(GameMessage* message);
     void writeRecoverData();
     // False (logged, with the raft's name and place) for a record that cannot
-    // make a working raft: no positive speed or track, a track leaving the map.
+    // make a working raft: no positive speed, track or size, a track leaving
+    // the map, a switch the level does not have.
     bool checkTrack();
     // Takes or gives back the flip lock: no world flip while a hero rides.
     void holdFlip(bool hold);

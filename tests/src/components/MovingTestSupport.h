@@ -87,13 +87,15 @@ protected:
     Trigger* place(const std::string& name, float column, float row, float columns, float rows,
                    VariantMap properties = {}, World* world = nullptr)
     {
-        properties["name"] = VariantValue(name);
-        properties["x"] = VariantValue(kBlock * (column + columns * 0.5f));
-        properties["y"] = VariantValue(kBlock * (row + rows * 0.5f));
-        properties["width"] = VariantValue(kBlock * columns);
-        properties["height"] = VariantValue(kBlock * rows);
+        VariantMap object;
+        object["name"] = VariantValue(name);
+        object["x"] = VariantValue(kBlock * (column + columns * 0.5f));
+        object["y"] = VariantValue(kBlock * (row + rows * 0.5f));
+        object["width"] = VariantValue(kBlock * columns);
+        object["height"] = VariantValue(kBlock * rows);
+        for (const auto& [key, value] : properties) object[key] = value;
         World* target = world ? world : black;
-        auto* trigger = dynamic_cast<Trigger*>(target->getUnitLayer()->createTrigger(properties));
+        auto* trigger = dynamic_cast<Trigger*>(target->getUnitLayer()->createTrigger(object));
         ReleasePool::getInstance().clear();
         return trigger;
     }

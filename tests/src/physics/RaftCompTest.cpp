@@ -215,6 +215,8 @@ TEST_F(RaftCompTest, AnUnusableRecordIsLoggedAndTheRaftStaysPut)
         {"no track", props({{"moveLength", VariantValue(0)}}), "not longer than 0"},
         {"off the map", props({{"moveLength", VariantValue(20)}, {"direction", VariantValue("right")}}),
          "leaves the map"},
+        {"no size", props({{"moveLength", VariantValue(3)}, {"width", VariantValue(0)}, {"height", VariantValue(0)}}),
+         "no size"},
         {"a missing switch", props({{"moveLength", VariantValue(3)}, {"switchID", VariantValue(9)}}),
          "switch 9, which the level does not have"},
     };
