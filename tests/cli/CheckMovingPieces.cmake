@@ -118,6 +118,8 @@ check_recovery(elevator_mid 1_6_2 "${elevator_keys}" 235 raft elevator)
 check_recovery(floating_mid 1_6_3 "${floating_keys}" 417 floating)
 # The last pane still holding; the others gone for good.
 check_recovery(glass_mid 1_6_4 "${glass_keys}" 481 glass)
+# The elastomer behind her: it and its four edges (which it makes again) as they were.
+check_recovery(elastomer_after 1_6_5 "${elastomer_keys}" 500 elastomer elastic_edge)
 # Half the floor fallen, the chain on its way.
 check_recovery(dominoes_mid 1_6_6 "${domino_keys}" 299 domino_item)
 file(READ ${WORK}/dominoes_mid-recovered.json after)
