@@ -8,8 +8,12 @@
 #include "data/SectionMaps.h"
 #include "data/DataManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "world/UnitLayer.h"
+#include "world/Universe.h"
 
 namespace pw::bench {
 
@@ -134,6 +138,26 @@ int SectionScope::getCheckPoint() const
 int SectionScope::getSection(int chapter, int level) const
 {
     return chapter == _section.chapter && level == _section.level ? _section.section : 1;
+}
+
+RunningSection::RunningSection()
+{
+    constexpr float kStep = 1.0f / 60.0f;
+    scene = Scene::create();
+    scene->retain();
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->mainLoop(kStep);
+    Universe::getInstance()->initialize(scene, GameMode::Normal);
+    // Past the opening fade, so that nothing but the worlds runs.
+    for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(kStep);
+}
+
+RunningSection::~RunningSection()
+{
+    Universe::getInstance()->resetForTesting();
+    Director::getInstance()->reset();
+    scene->release();
+    ReleasePool::getInstance().clear();
 }
 
 } // namespace pw::bench

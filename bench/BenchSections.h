@@ -9,6 +9,7 @@
 #include "data/ChapterLevelManager.h"
 
 namespace pw {
+class Scene;
 class UnitFactory;
 }
 
@@ -68,6 +69,16 @@ private:
     int _savedChapter = 0;
     int _savedLevel = 0;
     UnitFactory* _savedFactory = nullptr;
+};
+
+// The current section running in a scene, as the game scene runs it, past its
+// opening fade; torn down as leaving a level is.
+struct RunningSection {
+    RunningSection();
+    ~RunningSection();
+    RunningSection(const RunningSection&) = delete;
+    RunningSection& operator=(const RunningSection&) = delete;
+    Scene* scene = nullptr;
 };
 
 } // namespace pw::bench

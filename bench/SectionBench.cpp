@@ -17,7 +17,6 @@
 #include "BenchSections.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "physics/PhysicsSystem.h"
 #include "world/MapParser.h"
@@ -33,30 +32,6 @@ double microseconds(Clock::duration d)
 {
     return std::chrono::duration<double, std::micro>(d).count();
 }
-
-// The section running in a scene, as the game scene runs it.
-struct RunningSection {
-    RunningSection()
-    {
-        scene = pw::Scene::create();
-        scene->retain();
-        pw::Director::getInstance()->runWithScene(scene);
-        pw::Director::getInstance()->mainLoop(kStep);
-        pw::Universe::getInstance()->initialize(scene, pw::GameMode::Normal);
-        // Past the opening fade, so that nothing but the worlds runs.
-        for (int i = 0; i < 60; ++i) pw::Director::getInstance()->mainLoop(kStep);
-    }
-    ~RunningSection()
-    {
-        pw::Universe::getInstance()->resetForTesting();
-        pw::Director::getInstance()->reset();
-        scene->release();
-        pw::ReleasePool::getInstance().clear();
-    }
-    RunningSection(const RunningSection&) = delete;
-    RunningSection& operator=(const RunningSection&) = delete;
-    pw::Scene* scene = nullptr;
-};
 
 // The same bodies and fixtures as a loaded world, in a bare physics world.
 std::unique_ptr<b2World> copyOf(b2World* source)
@@ -84,7 +59,7 @@ std::unique_ptr<b2World> copyOf(b2World* source)
 void sectionFrame(benchmark::State& state, const pw::bench::Section& section, bool testAssets = false)
 {
     pw::bench::SectionScope scope(section, testAssets);
-    RunningSection running;
+    pw::bench::RunningSection running;
     pw::Universe* universe = pw::Universe::getInstance();
     std::vector<std::unique_ptr<b2World>> bare;
     int bodies = 0;

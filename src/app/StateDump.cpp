@@ -3,10 +3,14 @@
 
 #include <json/writer.h>
 
+#include "characters/Hero.h"
+#include "characters/StatusComp.h"
 #include "data/ChapterLevelManager.h"
 #include "data/EntityType.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AtomicWrite.h"
+#include "skills/BlurTerrainController.h"
+#include "skills/SkillSystem.h"
 #include "world/GameTerrain.h"
 #include "world/Trigger.h"
 #include "world/Unit.h"
@@ -24,6 +28,39 @@ Json::Value pair(float a, float b)
     value.append(static_cast<int>(a));
     value.append(static_cast<int>(b));
     return value;
+}
+
+const StatusComp* statusOf(const Unit* unit)
+{
+    const CompBase* status = unit->getStatus();
+    if (!status || !StatusComp::s_RTTI.isKindOf(status->getRTTI())) return nullptr;
+    return static_cast<const StatusComp*>(status);
+}
+
+// The skills as the level stands: the switches, the clone swap with the hero
+// in control, and the blur.
+Json::Value skillState(Universe* universe)
+{
+    Json::Value state(Json::objectValue);
+    state["canFlip"] = Hero::s_skillFlip;
+    state["canFlipGravity"] = Hero::s_skillFlipGravity;
+    state["canClone"] = Hero::s_skillCloned;
+    state["canBlur"] = Hero::s_skillBlurTerrain;
+    SkillSystem* skills = universe->getSkillSystem();
+    state["cloned"] = skills && skills->isCloned();
+    Unit* hero = universe->getCurrentHero();
+    state["hero"] = hero ? hero->getEntityID() : -1;
+    const BlurTerrainController* blur = skills ? skills->getBlurTerrainController() : nullptr;
+    Json::Value record(Json::objectValue);
+    record["hasBlur"] = blur && blur->hasBlur();
+    if (blur && blur->hasBlur()) {
+        const BlurTerrainChangedData& data = blur->getBlurRecord();
+        record["isCurrentBlack"] = data.isCurrentBlack;
+        record["x"] = data.blurPos.x;
+        record["y"] = data.blurPos.y;
+    }
+    state["blur"] = record;
+    return state;
 }
 
 Json::Value worldState(World* world)
@@ -55,7 +92,10 @@ Json::Value worldState(World* world)
             entry["entityType"] = convertEntityTypeToString(unit->getEntityType());
             entry["x"] = unit->getPosition().x;
             entry["y"] = unit->getPosition().y;
-            if (unit->getEntityType() == EntityType::Character) entry["state"] = unit->getCharacterState();
+            if (unit->getEntityType() == EntityType::Character) {
+                entry["state"] = unit->getCharacterState();
+                if (const auto* status = statusOf(unit)) entry["gravity"] = static_cast<int>(status->getGravityDirection());
+            }
             // A moving piece: its state and the figures of where it is in it.
             const auto* trigger = dynamic_cast<const Trigger*>(unit);
             if (trigger && trigger->getMechanismReporter()) {
@@ -94,6 +134,7 @@ Json::Value buildStateDump()
         }
     }
     dump["worlds"] = worlds;
+    if (universe->getIsInit()) dump["skills"] = skillState(universe);
     return dump;
 }
 

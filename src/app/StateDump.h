@@ -1,7 +1,7 @@
 // The state of the level being played, as the JSON that --dump-state writes:
-// the frame, the section, the current world, and per world its size, its blocks
+// the frame, the section, the current world, per world its size, its blocks
 // (rows from the top, '#' solid, '.' open, in the world's own upright frame) and
-// its units.
+// its units (characters with their state and gravity), and the skills.
 #pragma once
 
 #include <string>

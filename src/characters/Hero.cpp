@@ -9,6 +9,7 @@
 #include "characters/ShareController.h"
 #include "characters/StatusComp.h"
 #include "data/ChapterLevelManager.h"
+#include "data/SkillRules.h"
 #include "engine/actions/Actions.h"
 #include "framework/MessageId.h"
 #include "persistence/UserDataManager.h"
@@ -85,11 +86,10 @@ void Hero::initSkillControl()
     const int chapter = levels.getCurrentChapter();
     const int level = levels.getCurrentLevel();
     const int section = levels.getCurrentSection();
-    const bool firstSection = level == 1 && section == 1;
-    s_skillFlip = !(chapter == 1 && firstSection);
-    s_skillFlipGravity = !(chapter == 2 && firstSection);
-    s_skillCloned = chapter == 3 && !firstSection;
-    s_skillBlurTerrain = chapter == 4 && !firstSection;
+    s_skillFlip = skillrules::isFlipOpen(chapter, level, section);
+    s_skillFlipGravity = skillrules::isFlipGravityOpen(chapter, level, section);
+    s_skillCloned = skillrules::isCloneOpen(chapter, level, section);
+    s_skillBlurTerrain = skillrules::isBlurOpen(chapter, level, section);
 }
 
 // ---- loading ----

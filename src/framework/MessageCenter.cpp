@@ -1,6 +1,7 @@
 // Delivery and the queued edits of the handler list. The list is kept sorted by
-// (message id, priority, target address) at every edit, so a post finds its run of
-// handlers by binary search and never sorts or allocates.
+// (message id, priority) at every edit, handlers of one priority in the order
+// they subscribed, so a post finds its run of handlers by binary search and
+// never sorts or allocates.
 #include "framework/MessageCenter.h"
 
 #include <algorithm>
@@ -10,11 +11,13 @@ namespace pw {
 
 namespace {
 
+// Ties keep the order of subscription (a new handler goes after its equals):
+// never the subscribers' addresses, which differ from run to run, so that one
+// replay always plays the same.
 bool handlerBefore(const MessageCenter::HandlerData& a, const MessageCenter::HandlerData& b)
 {
     if (a.messageId != b.messageId) return a.messageId < b.messageId;
-    if (a.priority != b.priority) return a.priority < b.priority;
-    return std::less<const void*>()(a.target, b.target);
+    return a.priority < b.priority;
 }
 
 } // namespace

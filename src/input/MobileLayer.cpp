@@ -4,6 +4,7 @@
 
 #include "app/AppController.h"
 #include "data/ChapterLevelManager.h"
+#include "data/SkillRules.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -32,13 +33,6 @@ ActionInterval* makePulse()
     return Sequence::create(Spawn::create(FadeTo::create(kPulseTime, 255), ScaleBy::create(kPulseTime, kPulseScale)),
                             Spawn::create(FadeTo::create(kPulseTime, kDimOpacity),
                                           ScaleBy::create(kPulseTime, 1.0f / kPulseScale)));
-}
-
-void hideNode(Node* node)
-{
-    if (!node) return;
-    node->setVisible(false);
-    node->setOpacity(0);
 }
 
 // Tips types 1..6 as keys; None for the rest.
@@ -141,11 +135,9 @@ void MobileLayer::setUpSkillButtons()
     const int chapter = levels.getCurrentChapter();
     const int level = levels.getCurrentLevel();
     const int section = levels.getCurrentSection();
-    const bool firstSection = level == 1 && section == 1;
-
-    // The same skill switches as the hero's: jump and flip come after the very
-    // first section, clone in chapter 3 and blur in chapter 4, each after that
-    // chapter's first section.
+    // The same rules as the hero's skill switches: jump and flip come after the
+    // very first section, clone in chapter 3 and blur in chapter 4, each after
+    // that chapter's first section.
     const std::pair<const char*, int> skills[] = {
         {"PanelSkill/SpriteA", ControllerKey::A},
         {"PanelSkill/SpriteB", ControllerKey::B},
@@ -157,10 +149,10 @@ void MobileLayer::setUpSkillButtons()
         if (!node) continue;
         unlightButton(node);
         bool hidden = false;
-        if (key == ControllerKey::A || key == ControllerKey::B) hidden = chapter == 1 && firstSection;
-        if (key == ControllerKey::Y) hidden = !(chapter == 3 && !firstSection);
-        if (key == ControllerKey::X) hidden = !(chapter == 4 && !firstSection);
-        if (hidden) hideNode(node);
+        if (key == ControllerKey::A || key == ControllerKey::B) hidden = !skillrules::isFlipOpen(chapter, level, section);
+        if (key == ControllerKey::Y) hidden = !skillrules::isCloneOpen(chapter, level, section);
+        if (key == ControllerKey::X) hidden = !skillrules::isBlurOpen(chapter, level, section);
+        if (hidden) setButtonShown(node, false);
         addButtonController(node, key);
     }
 }
@@ -175,8 +167,8 @@ void MobileLayer::setUpMenu()
         }
     }
     // Screen recording is a platform service this build does not offer.
-    hideNode(findChild(_uiNode, "PanelMenu/camera"));
-    hideNode(findChild(_uiNode, "PanelMenu/rec"));
+    setButtonShown(findChild(_uiNode, "PanelMenu/camera"), false);
+    setButtonShown(findChild(_uiNode, "PanelMenu/rec"), false);
     if (Node* pause = findChild(_uiNode, "PanelMenu/SpritePause")) {
         if (ButtonController* button = ButtonController::create(pause, true)) {
             button->setSizeFactor(Size(2.0f, 2.0f));
@@ -265,6 +257,13 @@ void MobileLayer::unlightButton(Node* node)
         one->stopAllActions();
     }
     node->removeChildByName(kGlowName);
+}
+
+void MobileLayer::setButtonShown(Node* node, bool shown)
+{
+    if (!node) return;
+    node->setVisible(shown);
+    node->setOpacity(shown ? 255 : 0);
 }
 
 void MobileLayer::setAllButtonsEnable(bool enable)

@@ -51,6 +51,9 @@ public:
 
     void lightButton(Node* node);
     void unlightButton(Node* node);
+    // Shown at full opacity, or hidden (invisible and transparent, so that it
+    // takes no touch).
+    static void setButtonShown(Node* node, bool shown);
     void setAllButtonsEnable(bool enable);
     void setFlipButtonEnable(bool enable);
     bool getFlipButtonEnable() const { return _flipEnabled; }

@@ -3,6 +3,7 @@
 // Everything read from the file is checked here, before a map reader sees it.
 #include "persistence/SaveLoadSystem.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "app/LocalClock.h"
 #include "data/ChapterLevelManager.h"
+#include "data/SkillRules.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -62,6 +64,41 @@ bool hasExpectedShape(const VariantMap& data, std::string& reason)
         }
     }
     return true;
+}
+
+bool flagOf(const VariantMap& map, const char* key)
+{
+    auto found = map.find(key);
+    return found != map.end() && found->second.asBool();
+}
+
+// A skill state the section cannot have: a clone or a blur in a chapter
+// without that skill, a blur record that is not one, or a blur outside the
+// map. Empty when the state is possible.
+std::string findImpossibleSkillState(const VariantMap& universe, int chapter, const Size& mapSize)
+{
+    const std::string where = " in chapter " + std::to_string(chapter);
+    if (!skillrules::hasClone(chapter) && (flagOf(universe, "isCloned") || flagOf(universe, "canClone"))) {
+        return "holds a clone" + where + ", which has none";
+    }
+    if (!skillrules::hasBlur(chapter) && flagOf(universe, "canBlur")) return "holds the blur" + where + ", which has none";
+    auto blur = universe.find("blurData");
+    if (blur == universe.end()) return {};
+    if (blur->second.getType() != VariantValue::Type::MAP) return "holds a \"blurData\" that is not an object";
+    const VariantMap& record = blur->second.asValueMap();
+    if (!flagOf(record, "hasBlur")) return {};
+    if (!skillrules::hasBlur(chapter)) return "holds a blur" + where + ", which has none";
+    auto number = [&record](const char* key) {
+        auto found = record.find(key);
+        return found == record.end() ? std::nanf("") : found->second.asFloat();
+    };
+    const float x = number("pos_x");
+    const float y = number("pos_y");
+    // Written as the comparisons that a NaN fails.
+    if (!(x >= 0.0f && x <= mapSize.width && y >= 0.0f && y <= mapSize.height)) {
+        return "holds a blur outside the map";
+    }
+    return {};
 }
 
 bool hasHero(Universe& universe)
@@ -288,23 +325,34 @@ bool SaveLoadSystem::recoverData(Universe& universe)
     }
     World* black = universe.getBlackWorld();
     World* white = universe.getWhiteWorld();
+    const int chapter = ChapterLevelManager::getInstance().getCurrentChapter();
+    const std::string impossible =
+        findImpossibleSkillState(getUniverseData(), chapter, black ? black->getContentSize() : Size{});
+    if (!impossible.empty()) return refuseRecovery(universe, impossible);
     if (black && black->getParser()) black->getParser()->loadUnitsFromData(getBlackUnitsData());
     if (white && white->getParser()) white->getParser()->loadUnitsFromData(getWhiteUnitsData());
-    if (!hasHero(universe)) {
-        // Half a level is worse than a fresh one: undo, and keep the file for
-        // a look rather than offering it again.
-        removeAllUnits(universe);
-        const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
-        const std::string path =
-            getFullFileName(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
-        if (checkFileExist(path)) setAside(path, "brings back no hero");
-        else logWarning("level save: the capture in memory brings back no hero; the level starts from its maps");
-        cleanDatas();
-        return false;
+    if (!hasHero(universe)) return refuseRecovery(universe, "brings back no hero");
+    UnitLayer* heroes = black ? black->getUnitLayer() : nullptr;
+    if (flagOf(getUniverseData(), "isCloned") && (!heroes || heroes->getHeroes().size() < 2)) {
+        return refuseRecovery(universe, "holds a clone swap but brings back one hero");
     }
     universe.loadUniverseData(getUniverseData());
     _checkPointBuffer.reset();
     return true;
+}
+
+bool SaveLoadSystem::refuseRecovery(Universe& universe, const std::string& reason)
+{
+    // Half a level is worse than a fresh one: undo, and keep the file for a
+    // look rather than offering it again.
+    removeAllUnits(universe);
+    const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    const std::string path =
+        getFullFileName(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection());
+    if (checkFileExist(path)) setAside(path, reason);
+    else logWarning("level save: the capture in memory " + reason + "; the level starts from its maps");
+    cleanDatas();
+    return false;
 }
 
 bool SaveLoadSystem::putSaveData(const std::string& key, const VariantMap& map)

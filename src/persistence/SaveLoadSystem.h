@@ -65,9 +65,11 @@ public:
     bool saveData(const Universe& universe);
     // Rebuilds the units of both worlds and the universe's state from the
     // capture (read from the current file when there is none in memory). False
-    // when nothing usable was found; a rebuild that brings back no hero is
-    // undone, the file set aside and the capture dropped, so that the caller
-    // can load the level from its maps.
+    // when nothing usable was found; a capture with a skill state the section
+    // cannot have (a clone outside chapter 3, a blur outside chapter 4 or
+    // outside the map, a clone swap with one hero) or a rebuild that brings
+    // back no hero is undone, the file set aside and the capture dropped, so
+    // that the caller can load the level from its maps.
     bool recoverData(Universe& universe);
 
     bool putSaveData(const std::string& key, const VariantMap& map);
@@ -79,6 +81,8 @@ protected:
 private:
     // A file that cannot be used is renamed beside itself, never destroyed.
     void setAside(const std::string& path, const std::string& reason) const;
+    // Undoes a rebuild, sets the file aside and drops the capture; false.
+    bool refuseRecovery(Universe& universe, const std::string& reason);
 
     std::unique_ptr<VariantMap> _checkPointBuffer;
     std::unique_ptr<VariantMap> _recoverData;

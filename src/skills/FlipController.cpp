@@ -30,17 +30,19 @@ void FlipController::onFlipWorld(GameMessage* message)
     skill();
 }
 
-void FlipController::skill()
+bool FlipController::skill()
 {
     SkillSystem* system = getOwner();
     Unit* hero = system ? system->getCurrentHero() : nullptr;
     auto* share = hero ? hero->getComp<ShareComp>() : nullptr;
     ShareController* pair = share ? share->getController() : nullptr;
     World* current = system ? system->getCurrentWorld() : nullptr;
-    if (!pair || !current) return;
+    if (!pair || !current) return false;
     // Phase 0 comes before the count changes: the current world is the one
     // being left, and the pair must still show it.
-    if (current->isBlack() == pair->getIsShowBlack()) pair->flip(_flipDuration);
+    if (current->isBlack() != pair->getIsShowBlack()) return false;
+    pair->flip(_flipDuration);
+    return true;
 }
 
 } // namespace pw

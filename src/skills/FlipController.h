@@ -4,13 +4,14 @@
 #pragma once
 
 #include "framework/Comp.h"
+#include "skills/ISkillController.h"
 
 namespace pw {
 
 class SkillSystem;
 struct GameMessage;
 
-class FlipController : public Comp<SkillSystem> {
+class FlipController : public Comp<SkillSystem>, public ISkillController {
     PW_COMP_RTTI(Comp<SkillSystem>)
 public:
     static FlipController* create() { return new FlipController(); }
@@ -20,7 +21,7 @@ public:
 
     // Hands the current hero over to her twin, when her pair still shows the
     // world being left; a hero without a pair is not flipped.
-    void skill();
+    bool skill() override;
     float getFlipDuration() const { return _flipDuration; }
 
 private:

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "world/ITerrainBlend.h"
 #include "world/TriggerComponentSeams.h"
 #include "world/UnitLayer.h"
 #include "world/World.h"
@@ -108,7 +109,9 @@ void Trigger::onEntityUpdate(float dt)
 
 CompBase* Trigger::addSeamComponent(const std::string& name, const GameDataPtr& data, int arg)
 {
-    return TriggerComponentSeams::makeComponent(name, this, data, arg);
+    CompBase* comp = TriggerComponentSeams::makeComponent(name, this, data, arg);
+    if (auto* blend = dynamic_cast<ITerrainBlend*>(comp)) _terrainBlend = blend;
+    return comp;
 }
 
 Unit* Trigger::cloneOnReverseWorld(const GameDataPtr& data)

@@ -16,6 +16,7 @@
 namespace pw {
 
 class CompBase;
+class ITerrainBlend;
 
 // What a moving piece says of itself in a state dump: its state number and the
 // figures a test compares (a raft's place on its track, a timer...).
@@ -56,6 +57,9 @@ public:
     // The named component through TriggerComponentSeams, attached; null and
     // nothing attached while it does not exist yet.
     CompBase* addSeamComponent(const std::string& name, const GameDataPtr& data, int arg = 0);
+    // The component that writes this trigger into the terrain (a terrain box),
+    // or null.
+    ITerrainBlend* getTerrainBlend() const { return _terrainBlend; }
 
     // ---- the recipes ----
     bool loadTerrainBoxWithData(const GameDataPtr& data);
@@ -97,6 +101,8 @@ private:
 
     std::string _triggerName;
     MechanismReporter _mechanismReporter;
+    // Owned by the component container, like every component.
+    ITerrainBlend* _terrainBlend = nullptr;
 };
 
 } // namespace pw

@@ -37,6 +37,7 @@ using namespace trigger;
 
 constexpr int kBlendNormal = 0;
 constexpr int kBlendReverse = 1;
+constexpr int kAffectOpen = 1;
 constexpr int kKeyColorWhite = 7;
 constexpr int kItemTypeLight = 7;
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -305,7 +306,12 @@ bool Trigger::loadBlurTerrainWithData(const GameDataPtr& data)
     setUnrecoverable();
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
-    addTerrainTags(*this, [this](BlockTag& tag) { tag.setOwner(this); });
+    // Affect type 1: the cells count as open, and a carving twin holds its
+    // own cells open against other mirrors.
+    addTerrainTags(*this, [this](BlockTag& tag) {
+        tag.setOwner(this);
+        tag.setAffectType(kAffectOpen);
+    });
     if (data->getBool("blend", false)) addSeamComponent("TerrainBoxComp", data, kBlendReverse);
     return true;
 }

@@ -162,7 +162,9 @@ void Universe::initialize(Scene* scene, GameMode mode)
     load();
 
     ControlLayer::PlayActions actions;
-    actions.flip = [this] { flip(); };
+    actions.flip = [this] { onFlipKey(); };
+    actions.blur = [this] { onBlurKey(); };
+    actions.clone = [this] { onCloneKey(); };
     // The current world's hero jumps; a twin in the other world does not.
     actions.jump = [this] {
         if (Unit* hero = getCurrentHero()) hero->controlJump();

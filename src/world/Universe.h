@@ -92,6 +92,14 @@ public:
     int canFlip();
     int flip();
     void forcedFlip(float duration);
+    // What the flip (B), blur (X) and clone (Y) keys do in play; a refused
+    // key shows the refusal cue.
+    void onFlipKey();
+    void onBlurKey();
+    void onCloneKey();
+    // The refusal cue over the current hero's head, for a key heard and
+    // refused while the level is being played (not paused, turning or ended).
+    void showRefusalCue();
     void retainFlipRef(GameEntity* entity);
     void releaseFlipRef(GameEntity* entity);
     // Drops ids of entities that are gone; true when none is left.

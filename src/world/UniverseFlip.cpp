@@ -12,6 +12,8 @@
 #include "engine/core/Director.h"
 #include "framework/MessageId.h"
 #include "persistence/UserDataManager.h"
+#include "skills/SkillSystem.h"
+#include "ui/RefusalCue.h"
 #include "world/GameEntity.h"
 #include "world/NodeAnchor.h"
 #include "world/Unit.h"
@@ -20,6 +22,13 @@
 #include "world/WorldMessages.h"
 
 namespace pw {
+
+namespace {
+
+// Points between the top of her head and the cue's centre.
+constexpr float kRefusalCueGap = 64.0f;
+
+} // namespace
 
 bool Universe::isEnable() const
 {
@@ -90,6 +99,38 @@ void Universe::onFlipTurned(float duration)
     updateWorldsZOrder(getCurrentWorld());
     FlipWorldData finished{1, duration};
     postMessage(MessageId::FlipWorld, &finished);
+}
+
+// A refused key shows it: the player learns that the key was heard.
+void Universe::onFlipKey()
+{
+    if (flip() != 1) showRefusalCue();
+}
+
+void Universe::onBlurKey()
+{
+    if (!_skillSystem || !_skillSystem->useBlurTerrain()) showRefusalCue();
+}
+
+void Universe::onCloneKey()
+{
+    if (!_skillSystem || !_skillSystem->useClone()) showRefusalCue();
+}
+
+void Universe::showRefusalCue()
+{
+    if (!_isInit || !_isLoaded || !isEnable() || !_frontLayer || !_root) return;
+    // Over her head in her own frame (below it when she hangs upside down).
+    Vec2 place = _frontLayer->convertToNodeSpace(Director::getInstance()->getVisibleOrigin() +
+                                                 Vec2{Director::getInstance()->getVisibleSize().width / 2,
+                                                      Director::getInstance()->getVisibleSize().height / 2});
+    if (Unit* hero = getCurrentHero()) {
+        place = _frontLayer->convertToNodeSpace(
+            hero->convertToWorldSpace(Vec2{0.0f, hero->getHeroCollideHeight() + kRefusalCueGap}));
+    }
+    // Upright on screen, whichever way the root has turned.
+    const float turned = std::fmod(std::fmod(_root->getRotation(), 360.0f) + 360.0f, 360.0f);
+    refusalcue::show(_frontLayer, place, std::fabs(turned - 180.0f) < 90.0f ? 180.0f : 0.0f);
 }
 
 void Universe::retainFlipRef(GameEntity* entity)

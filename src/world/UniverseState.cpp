@@ -3,6 +3,7 @@
 #include "world/Universe.h"
 
 #include "audio/AudioManager.h"
+#include "data/SkillRules.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -11,6 +12,7 @@
 #include "input/MobileLayer.h"
 #include "persistence/SaveLoadSystem.h"
 #include "persistence/UserDataManager.h"
+#include "skills/SkillSystem.h"
 #include "ui/PauseNode.h"
 #include "ui/PiecesProgress.h"
 #include "ui/SceneFade.h"
@@ -143,6 +145,8 @@ VariantMap Universe::getUniverseData() const
     VariantMap data;
     data["isFlip"] = VariantValue(_flipCount % 2);
     data["isCloned"] = VariantValue(false);
+    // The clone swap and the blur.
+    if (_skillSystem) _skillSystem->writeSaveData(data);
     Unit* hero = getCurrentHero();
     for (const char* flag : kSkillFlags) data[flag] = VariantValue(hero ? hero->getSkillFlag(flag) : false);
     const UserDataManager& user = UserDataManager::getInstance();
@@ -164,6 +168,7 @@ void Universe::loadUniverseData(const VariantMap& data)
             if (world && world->getUnitLayer()) world->getUnitLayer()->changeHero();
         }
     }
+    if (_skillSystem) _skillSystem->setCloned(boolOf("isCloned"));
     auto pieces = data.find("pieces");
     if (pieces != data.end()) pickPieces(pieces->second.asInt());
     for (World* world : _worlds) {
@@ -172,6 +177,11 @@ void Universe::loadUniverseData(const VariantMap& data)
         for (Unit* hero : layer->getHeroes()) {
             for (const char* flag : kSkillFlags) hero->setSkillFlag(flag, boolOf(flag));
         }
+    }
+    // The level that teaches a skill shows its button once the skill is open.
+    if (_mobileLayer && getCurrentLevel() == 1) {
+        if (skillrules::hasClone(getCurrentChapter())) MobileLayer::setButtonShown(_mobileLayer->getButtonY(), boolOf("canClone"));
+        if (skillrules::hasBlur(getCurrentChapter())) MobileLayer::setButtonShown(_mobileLayer->getButtonX(), boolOf("canBlur"));
     }
 }
 

@@ -253,8 +253,9 @@ foreach(maps shipped:${SOURCE}/content/map tests:${SOURCE}/tests/assets/map)
   endforeach()
 endforeach()
 # The test sections pass the check as the shipped ones do (the tests play them
-# with the shipped catalogue, and their pictures are the copies beside them).
-run_tool(${WORK}/tests check --content .)
+# with the shipped catalogue, and their pictures are the copies beside them),
+# but for the selection order: the tests enter each of them directly.
+run_tool(${WORK}/tests check --content . --any-order)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the test sections fail the level check (exit ${rc}):\n${out}${err}")
 endif()

@@ -27,6 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TEST_ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "tests", "assets"))
 SCREEN_TILES = (40, 23)  # 1280 x 720 at scale 0.5 with 64-point tiles
 HERO_SIZE = (40.0, 92.0)
+# The chapter whose levels hold the hero's clone, a second hero.
+CLONE_CHAPTER = "3"
 MAP_NAME = re.compile(r"^(\d+)_(\d+)_(\d+)_(black|white)\.tmx$")
 # A jump (take-off 640 against gravity 1960) lifts her about 104 points: one
 # block up is a step she can take, two are a wall.
@@ -429,15 +431,25 @@ def check_section(name, black, white, report):
     map_h = h * black.tile[1]
     heroes = {world: [o for o in m.groups.get("character", []) if name_of(o) == "hero"]
               for world, m in (("black", black), ("white", white))}
-    if len(heroes["black"]) != 1 or heroes["white"]:
-        report.fail(name, "the hero must stand once in the black map and not in the white one "
-                          "(black %d, white %d)" % (len(heroes["black"]), len(heroes["white"])))
-    for hero in heroes["black"]:
-        size = (float(hero.get("width", 0)), float(hero.get("height", 0)))
-        if size != HERO_SIZE or "gid" in hero:
-            report.fail(black.where, "the hero must be a %gx%g rectangle" % HERO_SIZE)
-        feet = map_h - (float(hero.get("y", 0)) + size[1])
-        check_standing(black, float(hero.get("x", 0)), size[0], feet, "the hero", report)
+    # Chapter 3 teaches the clone: a second hero, her clone, may stand in
+    # either map there (shown in the white one when "isShowBlack" is 0).
+    chapter = name.split()[-1].split("_")[0]
+    clones = len(heroes["black"]) - 1 + len(heroes["white"]) if heroes["black"] else 0
+    if not heroes["black"] or clones > (1 if chapter == CLONE_CHAPTER else 0):
+        report.fail(name, "the hero must stand once in the black map and, but for a clone in chapter %s, not "
+                          "in the white one (black %d, white %d)"
+                    % (CLONE_CHAPTER, len(heroes["black"]), len(heroes["white"])))
+    for world, m in (("black", black), ("white", white)):
+        for hero in heroes[world]:
+            size = (float(hero.get("width", 0)), float(hero.get("height", 0)))
+            if size != HERO_SIZE or "gid" in hero:
+                report.fail(m.where, "the hero must be a %gx%g rectangle" % HERO_SIZE)
+            shown_black = hero.get("props", {}).get("isShowBlack", "1") != "0"
+            if shown_black != (world == "black"):
+                report.fail(m.where, "a hero of the %s map must have \"isShowBlack\" %s"
+                            % (world, "1 (or none)" if world == "black" else "0"))
+            feet = map_h - (float(hero.get("y", 0)) + size[1])
+            check_standing(m, float(hero.get("x", 0)), size[0], feet, "the hero", report)
 
     # One destination over both maps: most stand in the black world, a section
     # whose way ends in the other world has it in the white map.

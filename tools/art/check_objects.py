@@ -98,11 +98,26 @@ def check_records(content, records, effects, cm, report, names):
                                    "so it never plays" % sound)
 
 
+def is_turned(obj):
+    # A tile object turned half round about its written corner.
+    try:
+        return abs(float(obj.get("rotation", 0)) - 180.0) < 0.5
+    except ValueError:
+        return False
+
+
+def object_left(obj):
+    # A turned object is written by the far corner of its rectangle.
+    w = float(obj.get("width", 0))
+    return float(obj.get("x", 0)) - (w if is_turned(obj) else 0.0)
+
+
 def object_cell(m, obj):
     # (column of its centre, row its bottom stands on) and its size.
     w, h = float(obj.get("width", 0)), float(obj.get("height", 0))
-    bottom = m.height * m.tile[1] - float(obj.get("y", 0))  # tile objects: y is the bottom, y down
-    return int((float(obj.get("x", 0)) + w / 2) // m.tile[0]), bottom, (w, h)
+    # Tile objects: y is the bottom, y down (the top when turned half round).
+    bottom = m.height * m.tile[1] - float(obj.get("y", 0)) - (h if is_turned(obj) else 0.0)
+    return int((object_left(obj) + w / 2) // m.tile[0]), bottom, (w, h)
 
 
 def check_object(m, obj, records, content, cm, report):
@@ -146,7 +161,7 @@ def check_object(m, obj, records, content, cm, report):
     if "switch" in name and name != "gravity_switch" and as_int(merged.get("switchType", 1)) not in (0, 1, 2):
         report.fail(where, "switchType %r is not 0, 1 or 2" % merged.get("switchType"))
     return {"name": name, "record": merged, "cell": (x, int(bottom // m.tile[1])), "bottom": bottom,
-            "size": size, "left": float(obj.get("x", 0)), "where": where}
+            "size": size, "left": object_left(obj), "turned": is_turned(obj), "where": where}
 
 
 def as_float(value):
@@ -191,16 +206,29 @@ def check_placement(m, o, cm, report):
         if m.solid(x, row):
             report.fail(o["where"], "is inside a block")
         return
-    if o["name"] in STANDING:
-        cm.check_standing(m, x_left, w, o["bottom"], "%s %s" % (o["name"], o["where"]), report)
-        return
-    # A token: in the air, clear of walking heads and within a jump's reach.
     cols = range(int(x_left // m.tile[0]), int((x_left + w - 1) // m.tile[0]) + 1)
     rows = range(int(o["bottom"] // m.tile[1]), int((o["bottom"] + h - 1) // m.tile[1]) + 1)
+    x, row = o["cell"]
+    top_row = int((o["bottom"] + h) // m.tile[1])
+    # Hung under a roof: met by a hero walking upside down beneath it.
+    under_roof = top_row < m.height and m.solid(x, top_row)
+    if o["name"] in STANDING and not (o["name"] == "key_switch" and under_roof):
+        cm.check_standing(m, x_left, w, o["bottom"], "%s %s" % (o["name"], o["where"]), report)
+        return
+    # A token (or a key under a roof): in the air, clear of blocks.
     if any(m.solid(c, r) for c in cols for r in rows if 0 <= c < m.width and 0 <= r < m.height):
         report.fail(o["where"], "hangs inside a block")
         return
-    x, row = o["cell"]
+    if o["name"] == "key_switch":
+        return
+    if o.get("turned"):
+        # Turned half round it sends her gravity down: it is met hanging from
+        # the ceiling above it, within her height of it.
+        ceiling = next((r for r in range(row, m.height) if m.solid(x, r)), None)
+        body_top = o["bottom"] + h - h * (1 - TOKEN_BODY) / 2
+        if ceiling is None or ceiling * m.tile[1] - body_top >= cm.HERO_SIZE[1]:
+            report.fail(o["where"], "turned half round, it is out of reach of a hero walking under a ceiling")
+        return
     ground = next((r for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
     if ground is None:
         report.fail(o["where"], "has no ground under it to jump from")

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Synthesises the hero's sound effects (jumping and landing on ground or on an
-# object, dying, winning), her skills' (cloning, blurring terrain), the puzzle
-# objects' (taking a piece or a key, a switch, touching a gravity token, a
-# raft starting and stopping) and the achievement chime, and encodes them to audio/ogg/NAME.ogg, the file the
+# object, dying, winning), her skills' (cloning, blurring terrain) and a key
+# refused, the puzzle objects' (taking a piece or a key, a switch, touching a
+# gravity token, a raft starting and stopping) and the achievement chime, and
+# encodes them to audio/ogg/NAME.ogg, the file the
 # catalogue's "effect" names lead to. Needs oggenc (Debian: vorbis-tools) to
 # author them; the game only plays the .ogg files.
 import math
@@ -85,6 +86,16 @@ def finish(samples):
     for i in range(min(fade_out, len(out))):
         out[-1 - i] *= i / fade_out
     return out
+
+
+def refused():
+    # A key that cannot act now: a soft, muffled double knock falling a little,
+    # short and low so that pressing again and again never grates.
+    s = []
+    add(s, ring(0.09, [(196, 0.9, 0.03), (392, 0.25, 0.015)]), 0.0)
+    add(s, ring(0.12, [(165, 0.8, 0.035), (330, 0.2, 0.015)]), 0.07)
+    add(s, scaled(noise(0.05, 0.012, 0.9, 9), 0.2))
+    return s
 
 
 def jump_ground():
@@ -226,6 +237,7 @@ def switch():
 
 
 EFFECTS = {
+    "refused": refused,
     "jump_ground": jump_ground,
     "jump_object": jump_object,
     "fall_ground": fall_ground,

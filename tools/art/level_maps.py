@@ -89,9 +89,27 @@ OBJECTS = {
     "u": {"name": "tips", "picture": None, "size": (64, 64),
           "props": [("tipsId", "int", "6"), ("isShow", "int", "1"), ("tipsText", "string", "tips_push")],
           "place": "air"},
+    # The skills' objects: the gravity, clone and blur-zone items (the game
+    # shows every skill item with the flip item's picture), a gravity token
+    # turned half round (it sends her gravity back down) and a key hung in the
+    # air (a check point she reaches walking upside down).
+    "G": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "2")],
+          "place": "ground"},
+    "L": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "3")],
+          "place": "ground"},
+    "Z": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "4")],
+          "place": "ground"},
+    "A": {"name": "gravity_switch", "picture": "art/trigger/gravity_switch.png", "size": (64, 64), "props": [],
+          "place": "air", "rotation": 180},
+    "J": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
+          "props": [("color", "int", "0")], "place": "air"},
+    # The skills' lessons: the clone's tip, which its item shows, and the
+    # blur's, shown while she stands in the zone.
+    "c": {"name": "tips", "picture": None, "size": (64, 64), "props": [("tipsId", "int", "3")], "place": "air"},
+    "z": {"name": "tips", "picture": None, "size": (64, 64), "props": [("tipsId", "int", "4")], "place": "air"},
 }
 # The order their tilesets take in a map, when used.
-OBJECT_ORDER = "DXSTFPROQKYwjvVu"
+OBJECT_ORDER = "DXSTFPROQKYwjvVuGLZAJcz"
 
 # The opening of a section with "opening": the hero stands in a beginning item
 # that starts the story relay, whose three steps zoom in on her, show the
@@ -119,7 +137,10 @@ OPENING_ITEM = [("ItemType", "int", "6"), ("beginID", "int", "1"), ("endID", "in
 # a tuft, stone, flower or sprout, 'O' a box (it makes its own mirror in the
 # white world), 'Q' a box drawn in the air (it falls at once), 'K' a
 # key (a check point: the level save is taken when she passes it), 'B' the lower-left cell of a bush whose
-# other three cells are 'b'. Every mark is an air cell.
+# other three cells are 'b'. The skills add 'C' a second hero (the clone,
+# chapter 3), 'G', 'L' and 'Z' the gravity, clone and blur-zone items, 'A' a
+# gravity token turned half round, 'J' a key in the air, and 'c' and 'z' the
+# clone's and the blur's tips. Every mark is an air cell.
 
 # ---- The test sections (written to tests/assets/map; the chapter's own
 # levels are drawn in chapter1_maps.py) ----
@@ -322,6 +343,54 @@ DRAWING_1_5_4 = ["." * 48] * 21 + [
 ]
 WHITE_OBJECTS_1_5_4 = [(10, "D")]
 
+# The skills, each in the section of its chapter that teaches it (the skill is
+# locked there until its item is taken). Ground four blocks deep.
+# 2-1-1, the gravity flip: the gravity item on 6 opens the skill and shows the
+# token on 14, two blocks over the floor under a roof five blocks up (row 9);
+# a jump into it turns her gravity up onto the roof, under which she walks
+# over the wall on 22 (three high, not to be jumped), past a key hung under
+# the roof on 28 (a check point, taken upside down), into the token on 34
+# turned half round, which sends her back down onto the floor before the
+# destination on 42.
+DRAWING_2_1_1 = ["." * 48] * 14 + [
+    "..........###############################.......",  # 9: the roof
+    "............................J.....A.............",  # 8
+    "................................................",  # 7
+    "..............T.......#.........................",  # 6
+    "......................#.........................",  # 5
+    "...H..G..p.....s......#.....t.............D..f..",  # 4
+] + ["#" * 48] * 4
+
+# 3-1-1, the clone: a wall from the ground to the map's top on 12 parts the
+# black world, and its mirror in the white world is a chasm: the hero cannot
+# pass it in either. The clone item on 6 opens the clone and shows its tip;
+# her clone stands in the white world beyond the wall (white column 26, black
+# column 21), so the swap turns the worlds to her without counting a flip.
+# Walking left in white she passes a key (white 16, a check point) and
+# reaches the destination (white 6).
+DRAWING_3_1_1 = ["." * 12 + "#" + "." * 35] * 16 + [
+    "........c...#...................................",  # 7: the clone's tip
+] + ["." * 12 + "#" + "." * 35] * 2 + [
+    "...H..L..p..#.......s.........t.........f.......",  # 4
+] + ["#" * 48] * 4
+WHITE_OBJECTS_3_1_1 = [(26, "C"), (16, "K"), (6, "D")]
+
+# 4-1-1, the blur: columns 14-30 are solid from row 6 to row 20, over a tunnel
+# two blocks high (rows 4-5). In the white world that mass is a closed cavity
+# (white rows 3-17 of white columns 17-33) under a floor two blocks thin: the
+# mirror of the tunnel. The blur zone on 20 opens the blur; made there, its
+# twin carves the thin floor above the cavity, and a flip from the tunnel drops
+# her through it: the blur's tip shows in the zone, and once the blur is made
+# the flip's tip is forced. In the cavity she passes a key (white 24, a check
+# point) and reaches the destination (white 19).
+DRAWING_4_1_1 = ["." * 48] * 3 + [
+    "..............#################.................",  # 20
+] * 15 + [
+    "....................z.v.........................",  # 5: the tunnel, the blur's and the flip's tips
+    "...H..p.....s.......Z.............t.......f.....",  # 4
+] + ["#" * 48] * 4
+WHITE_OBJECTS_4_1_1 = [(24, "K"), (19, "D")]
+
 # The sections the tests play ("test": written to tests/assets/map). Their
 # names are the chapter's own; the tests put tests/assets first on the asset
 # path, so there these maps shadow the shipped ones.
@@ -334,7 +403,11 @@ TEST_SECTIONS = [
     {"name": "1_5_2", "drawing": DRAWING_1_5_2, "white": [(9, STONE), (35, TUFT)]},
     {"name": "1_5_3", "drawing": DRAWING_1_5_3, "white": [(4, TUFT), (40, STONE)], "rects": RECTS_1_5_3},
     {"name": "1_5_4", "drawing": DRAWING_1_5_4, "white": [(20, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_1_5_4},
-] + moving_maps.SECTIONS
+] + moving_maps.SECTIONS + [
+    {"name": "2_1_1", "drawing": DRAWING_2_1_1, "white": [(3, TUFT), (44, STONE)]},
+    {"name": "3_1_1", "drawing": DRAWING_3_1_1, "white": [(30, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_3_1_1},
+    {"name": "4_1_1", "drawing": DRAWING_4_1_1, "white": [(8, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_4_1_1},
+]
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
@@ -363,7 +436,7 @@ def parse_drawing(lines):
             raise DrawingError("row %d is %d wide, not %d" % (r, len(line), width))
         row = []
         for x, ch in enumerate(line):
-            if ch not in "#.HMB^bE" + "".join(SINGLE_MARKS) + "".join(OBJECTS):
+            if ch not in "#.HCMB^bE" + "".join(SINGLE_MARKS) + "".join(OBJECTS):
                 raise DrawingError("row %d column %d: unknown mark %r" % (r, x, ch))
             row.append(ch == "#")
             if ch not in "#.":
@@ -531,10 +604,16 @@ def trigger_objects(solid, marks, map_height, first_id):
             if props:
                 props = "   <properties>\n%s   </properties>\n" % props
             if kind["picture"]:
-                # Tile objects are written by their bottom-left corner, centred in their cell.
-                head = ('  <object id="%d" name="%s" gid="%d" x="%d" y="%d" width="%d" height="%d"'
-                        % (first_id + len(objects), kind["name"], gids[ch], x * TILE + (TILE - w) // 2,
-                           map_height - y * TILE, w, h))
+                # Tile objects are written by their bottom-left corner, centred
+                # in their cell. A tile object turns about that corner, so one
+                # turned half round is written by the far corner of the same
+                # rectangle.
+                left, bottom = x * TILE + (TILE - w) // 2, map_height - y * TILE
+                turn = ""
+                if kind.get("rotation") == 180:
+                    left, bottom, turn = left + w, bottom - h, ' rotation="180"'
+                head = ('  <object id="%d" name="%s" gid="%d" x="%d" y="%d" width="%d" height="%d"%s'
+                        % (first_id + len(objects), kind["name"], gids[ch], left, bottom, w, h, turn))
             else:
                 # Rectangles by their top-left corner, over their cell.
                 head = ('  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d"'
@@ -618,12 +697,26 @@ def build_section(section, root):
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
     # Rectangles are written by their top-left corner, y down from the map's top.
-    hero_x = hx * TILE + (TILE - HERO_SIZE[0]) // 2
-    hero_y = map_height - hy * TILE - HERO_SIZE[1]
-    hero = ('  <object id="1" name="hero" x="%d" y="%d" width="%d" height="%d">\n'
-            '   <properties>\n    <property name="name" value="hero"/>\n   </properties>\n  </object>\n'
-            % (hero_x, hero_y, HERO_SIZE[0], HERO_SIZE[1]))
-    characters = [hero]
+    def hero_object(object_id, cell, shown_in_black):
+        # A hero standing in the white map is shown there: "isShowBlack" 0.
+        shown = "" if shown_in_black else '    <property name="isShowBlack" type="int" value="0"/>\n'
+        return ('  <object id="%d" name="hero" x="%d" y="%d" width="%d" height="%d">\n'
+                '   <properties>\n%s    <property name="name" value="hero"/>\n   </properties>\n  </object>\n'
+                % (object_id, cell[0] * TILE + (TILE - HERO_SIZE[0]) // 2, map_height - cell[1] * TILE - HERO_SIZE[1],
+                   HERO_SIZE[0], HERO_SIZE[1], shown))
+
+    characters = [hero_object(1, (hx, hy), True)]
+    # The clone: a second hero, in either map.
+    clones = [("black", cell) for cell in all_marks(marks, "C")] + [("white", cell) for cell in all_marks(white_marks, "C")]
+    if len(clones) > 1:
+        raise DrawingError("section %s draws %d clones; a section has one at most" % (name, len(clones)))
+    white_characters = []
+    for world, cell in clones:
+        standing_cell(black if world == "black" else white, cell[0], cell[1], "the clone")
+        if world == "black":
+            characters.append(hero_object(len(characters) + 1, cell, True))
+        else:
+            white_characters.append(hero_object(1, cell, False))
     monster_cells = all_marks(marks, "M")
     if monster_cells and not section.get("monster"):
         raise DrawingError("section %s draws a monster but names none" % name)
@@ -646,10 +739,11 @@ def build_section(section, root):
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),
                           characters, triggers, object_tilesets)
-    white_triggers, white_tilesets = trigger_objects(white, white_marks, map_height, 1)
+    white_objects = {cell: ch for cell, ch in white_marks.items() if ch != "C"}
+    white_triggers, white_tilesets = trigger_objects(white, white_objects, map_height, 1 + len(white_characters))
     white_text = tmx_text(width, height, white_gids,
-                          decorations_by_column(white, white_decorations, width, height), [], white_triggers,
-                          white_tilesets)
+                          decorations_by_column(white, white_decorations, width, height), white_characters,
+                          white_triggers, white_tilesets)
     folder = section_folder(section, root)
     os.makedirs(folder, exist_ok=True)
     writes = []

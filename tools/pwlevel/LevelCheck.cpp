@@ -10,6 +10,7 @@
 #include "ContentFolder.h"
 #include "TerrainGrid.h"
 #include "data/DataManager.h"
+#include "data/SkillRules.h"
 #include "data/ValueHelper.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
@@ -207,10 +208,13 @@ void LevelCheck::checkSection(const SectionId& id, LevelProblems& problems) cons
                                             " has no \"hero\" object in its \"character\" group (one is needed, "
                                             "in one of its two maps)"});
     }
-    for (std::size_t i = 1; i < heroes.size(); ++i) {
-        problems.push_back({heroes[i].path, heroes[i].object + ": a second hero in section " + id.getName() +
-                                                " (the first is " + heroes[0].object + " of " +
-                                                ContentFolder::display(heroes[0].path) + ")"});
+    // The clone's chapter holds one more hero, her clone.
+    const std::size_t allowed = skillrules::hasClone(id.chapter) ? 2 : 1;
+    for (std::size_t i = allowed; i < heroes.size(); ++i) {
+        problems.push_back({heroes[i].path, heroes[i].object + ": a " + (allowed == 1 ? "second" : "third") +
+                                                " hero in section " + id.getName() + " (the first is " +
+                                                heroes[0].object + " of " + ContentFolder::display(heroes[0].path) +
+                                                (allowed == 1 ? ")" : "; a section has one clone at most)")});
     }
 }
 

@@ -32,6 +32,7 @@ int usage(const std::string& message)
                  "pwlevel: %s\n"
                  "usage: pwlevel mirror C_L_S [--content DIR]   write the white terrain from the black one\n"
                  "       pwlevel check [C_L_S] [--content DIR]  check one section, or every section map\n"
+                 "           [--any-order]                  sections entered directly: skip the selection order\n"
                  "       pwlevel stamp REPLAY... [--assets DIR]... [--content DIR]\n"
                  "                                              stamp replays with their maps' fingerprint\n"
                  "                                              (maps found in each --assets DIR, then the content)\n",
@@ -43,6 +44,9 @@ struct Arguments {
     std::string command;
     std::string section;
     std::string contentDir;
+    // The sections are entered directly (as the tests enter theirs), so the
+    // order the selection screen reaches levels in is not checked.
+    bool anyOrder = false;
     std::vector<std::string> replays;   // stamp
     std::vector<std::string> assetDirs; // stamp, earlier wins
 };
@@ -61,6 +65,8 @@ std::string parseArguments(int argc, char** argv, Arguments& args)
         if (arg == "--content") {
             if (i + 1 >= argc) return "--content needs a folder";
             args.contentDir = argv[++i];
+        } else if (arg == "--any-order" && args.command == "check") {
+            args.anyOrder = true;
         } else if (arg == "--assets" && stamping) {
             if (i + 1 >= argc) return "--assets needs a folder";
             args.assetDirs.push_back(argv[++i]);
@@ -102,7 +108,7 @@ int runMirror(const ContentFolder& content, const SectionId& id)
     return kExitClean;
 }
 
-int runCheck(const ContentFolder& content, const std::string& sectionText)
+int runCheck(const ContentFolder& content, const std::string& sectionText, bool anyOrder)
 {
     LevelProblems problems;
     LevelCheck check(content);
@@ -112,7 +118,7 @@ int runCheck(const ContentFolder& content, const std::string& sectionText)
         sections.push_back(*parseSectionId(sectionText));
     } else {
         sections = LevelOrder::findSections(content, problems);
-        LevelOrder::check(content, sections, problems);
+        if (!anyOrder) LevelOrder::check(content, sections, problems);
     }
     for (const SectionId& id : sections) {
         check.checkSection(id, problems);
@@ -186,5 +192,5 @@ int main(int argc, char** argv)
         return runStamp(args.replays);
     }
     if (args.command == "mirror") return runMirror(content, *parseSectionId(args.section));
-    return runCheck(content, args.section);
+    return runCheck(content, args.section, args.anyOrder);
 }

@@ -9,6 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "framework/Comp.h"
 #include "world/ITerrainArea.h"
+#include "world/ITerrainBlend.h"
 #include "world/Unit.h"
 
 namespace pw {
@@ -16,7 +17,7 @@ namespace pw {
 class GameBlock;
 class GameTerrain;
 
-class TerrainBoxComp : public Comp<Unit>, public ITerrainArea {
+class TerrainBoxComp : public Comp<Unit>, public ITerrainArea, public ITerrainBlend {
     PW_COMP_RTTI(Comp<Unit>)
 public:
     enum class BlendType : int {
@@ -35,10 +36,11 @@ public:
     BlendType getBlendType() const { return _blendType; }
     // Only once until unblendTerrain: a second blend would remember nothing
     // and lose the first one's blocks.
-    void blendTerrain();
-    void unblendTerrain();
+    void blendTerrain() override;
+    void unblendTerrain() override;
     void updateTerrain() { blendTerrain(); }
-    bool isBlended() const { return _isBlended; }
+    bool isBlended() const override { return _isBlended; }
+    bool isCarving() const override { return _blendType == BlendType::Carve; }
 
     // The cell of the point 10 points inside the model's lower-left corner.
     Vec2 getOriginInCoord() const override;

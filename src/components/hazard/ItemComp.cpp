@@ -5,12 +5,12 @@
 
 #include "characters/ItemEventData.h"
 #include "components/effects/SoundEffectComp.h"
-#include "components/hazard/BlurTerrainChangedData.h"
 #include "components/switch/LightEffectData.h"
 #include "engine/actions/Actions.h"
 #include "framework/GameMessage.h"
 #include "framework/MessageId.h"
 #include "persistence/UserDataManager.h"
+#include "skills/SkillMessages.h"
 #include "ui/PiecesProgress.h"
 #include "world/DetectorChangedData.h"
 #include "world/Universe.h"

@@ -2,15 +2,13 @@
 // touching it again while already that way changes and counts nothing.
 #include "components/switch/GravitySwitchComp.h"
 
-#include "characters/Hero.h"
 #include "characters/ItemEventData.h"
-#include "characters/StatusComp.h"
 #include "components/switch/KeySwitchComp.h"
 #include "components/switch/LightEffectData.h"
 #include "engine/actions/ColorActions.h"
 #include "engine/actions/EaseActions.h"
 #include "framework/MessageId.h"
-#include "persistence/UserDataManager.h"
+#include "skills/FlipGravityController.h"
 #include "world/DetectorChangedData.h"
 #include "world/Universe.h"
 
@@ -31,13 +29,6 @@ GravitySwitchComp::SoundEffectHook& soundHook()
 {
     static GravitySwitchComp::SoundEffectHook s_hook = nullptr;
     return s_hook;
-}
-
-StatusComp* statusOf(Unit* unit)
-{
-    CompBase* status = unit ? unit->getStatus() : nullptr;
-    if (!status || !StatusComp::s_RTTI.isKindOf(status->getRTTI())) return nullptr;
-    return static_cast<StatusComp*>(status);
 }
 
 } // namespace
@@ -102,13 +93,12 @@ void GravitySwitchComp::onCompExit()
 bool GravitySwitchComp::onDetectorChanged(const DetectorChangedData& data)
 {
     Unit* token = getOwner();
-    if (data.event != DetectorChangedData::kEntered || !token || !Hero::s_skillFlipGravity) return false;
-    auto* hero = dynamic_cast<Unit*>(data.entity);
-    if (!hero || !hero->isHero()) return false;
+    if (data.event != DetectorChangedData::kEntered || !token) return false;
     const Direction target = getTargetGravity(token->getRotation());
-    StatusComp* status = statusOf(hero);
-    if (target == Direction::None || !status || !status->changeGravityDirection(target)) return false;
-    UserDataManager::getInstance().addCurrentFlipGravityTimes(1);
+    // The skill decides (locked, not a hero, already that way) and counts.
+    if (target == Direction::None || !FlipGravityController::changeGravity(dynamic_cast<Unit*>(data.entity), target)) {
+        return false;
+    }
     if (SoundEffectHook hook = soundHook()) hook(token);
     postLightFlash(token);
     return true;

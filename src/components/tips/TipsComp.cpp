@@ -6,13 +6,13 @@
 
 #include "characters/HeroController.h"
 #include "characters/ItemEventData.h"
-#include "components/hazard/BlurTerrainChangedData.h"
 #include "components/switch/SwitchComp.h"
 #include "components/tips/TipKinds.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "framework/GameMessage.h"
 #include "framework/MessageId.h"
+#include "skills/SkillMessages.h"
 #include "world/Universe.h"
 #include "world/WorldMessages.h"
 

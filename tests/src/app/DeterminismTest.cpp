@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/ScratchDir.h"
+#include "persistence/UserDataManager.h"
 #include "world/Universe.h"
 #include "world/UnitLayer.h"
 
@@ -40,6 +41,9 @@ std::string playOnce(test::ScratchDir& scratch, const std::string& name, const s
     AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
     AudioManager::getInstance().reset();
     AppController::getInstance()->resetForTesting();
+    // A fresh player every time: progress and one-time guides of the run
+    // before must not carry over.
+    UserDataManager::getInstance().init();
 
     RunDriver::Options run;
     run.replayFile = scratch.path() + replayFile;

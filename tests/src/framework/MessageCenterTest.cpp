@@ -17,7 +17,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Subscribers are told apart by address; an array fixes which address is lower.
+// Subscribers are told apart by address; an array of them, lower addresses first.
 struct Listeners {
     char at[4] = {};
     const void* operator[](int i) const { return &at[i]; }
@@ -30,19 +30,26 @@ MessageCenter::Callback logAs(Log& log, std::string label)
 
 } // namespace
 
-TEST(MessageCenter, HandlersRunByPriorityThenTargetAddress)
+TEST(MessageCenter, HandlersRunByPriorityThenInTheOrderTheySubscribed)
 {
     MessageCenter center;
     Listeners who;
     Log log;
+    // Equal priorities keep the order of subscription, whatever the
+    // subscribers' addresses (which differ from one run to the next).
     center.subscribeMessage(who[3], MessageId::FlipWorld, logAs(log, "+5"), 5);
-    center.subscribeMessage(who[2], MessageId::FlipWorld, logAs(log, "0 high address"), 0);
-    center.subscribeMessage(who[1], MessageId::FlipWorld, logAs(log, "0 low address"), 0);
+    center.subscribeMessage(who[2], MessageId::FlipWorld, logAs(log, "0 first"), 0);
+    center.subscribeMessage(who[1], MessageId::FlipWorld, logAs(log, "0 second"), 0);
     center.subscribeMessage(who[0], MessageId::FlipWorld, logAs(log, "-5"), -5);
     center.subscribeMessage(who[0], MessageId::PauseChanged, logAs(log, "other id"), 0);
 
     center.postMessage(MessageId::FlipWorld, nullptr);
-    EXPECT_EQ(log, (Log{"-5", "0 low address", "0 high address", "+5"}));
+    EXPECT_EQ(log, (Log{"-5", "0 first", "0 second", "+5"}));
+    log.clear();
+    // Subscribing again replaces the handler, and it goes last of its priority.
+    center.subscribeMessage(who[2], MessageId::FlipWorld, logAs(log, "0 again"), 0);
+    center.postMessage(MessageId::FlipWorld, nullptr);
+    EXPECT_EQ(log, (Log{"-5", "0 second", "0 again", "+5"}));
     log.clear();
     center.postMessage(MessageId::MapLoadStatusChanged, nullptr); // no handlers: nothing
     EXPECT_TRUE(log.empty());

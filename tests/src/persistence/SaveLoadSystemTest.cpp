@@ -128,7 +128,7 @@ TEST_F(SaveLoadSystemTest, ACaptureWrittenAndReadBackGivesTheSameUnitsAndUnivers
     VariantMap capture = saves()->getReoverDatas();
     ASSERT_TRUE(capture.count("black_units") && capture.count("white_units") && capture.count("universe"));
     EXPECT_FALSE(saves()->getBlackUnitsData()["character"].asValueVector().empty());
-    EXPECT_EQ(saves()->getUniverseData().size(), 7u);
+    EXPECT_EQ(saves()->getUniverseData().size(), 8u);
 
     ASSERT_TRUE(saves()->writeCurrentSaveFile());
     ASSERT_TRUE(fs::exists(savePath()));
@@ -195,6 +195,17 @@ TEST_F(SaveLoadSystemTest, ABadSaveIsRefusedLoggedSetAsideAndTheLevelLoadsFromIt
         blackUnits["trigger"] = VariantValue(triggers);
         lostRaft["black_units"] = VariantValue(blackUnits);
     }
+    // The good capture with one entry of its universe state changed.
+    const VariantMap capture = saves()->getReoverDatas();
+    auto withUniverse = [&capture](const char* key, const VariantValue& value) {
+        VariantMap data = capture;
+        data["universe"].asValueMap()[key] = value;
+        return scrambled(ValueHelper::convertVariantToString(VariantValue(data)));
+    };
+    VariantMap blur;
+    blur["hasBlur"] = VariantValue(true);
+    blur["pos_x"] = VariantValue(200.0f);
+    blur["pos_y"] = VariantValue(300.0f);
     saves()->cleanDatas();
     endLevel();
 
@@ -211,6 +222,12 @@ TEST_F(SaveLoadSystemTest, ABadSaveIsRefusedLoggedSetAsideAndTheLevelLoadsFromIt
         {"another section's file", scrambled(ValueHelper::convertVariantToString(VariantValue(otherSection)))},
         {"no hero in it", scrambled("{\"black_units\":{\"trigger\":[]},\"universe\":{\"isFlip\":1}}\n")},
         {"a raft its map no longer has", scrambled(ValueHelper::convertVariantToString(VariantValue(lostRaft)))},
+        // Skill states chapter 1 cannot have: the clone and the blur are
+        // chapter 3's and chapter 4's.
+        {"a clone swap in chapter 1", withUniverse("isCloned", VariantValue(true))},
+        {"the clone skill in chapter 1", withUniverse("canClone", VariantValue(true))},
+        {"a blur in chapter 1", withUniverse("blurData", VariantValue(blur))},
+        {"a blur record that is not one", withUniverse("blurData", VariantValue(7))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

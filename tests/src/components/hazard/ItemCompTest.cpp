@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "components/hazard/BlurTerrainChangedData.h"
+#include "skills/SkillMessages.h"
 #include "src/components/hazard/HazardTestSupport.h"
 
 namespace pw::test {

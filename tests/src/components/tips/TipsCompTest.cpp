@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/HeroController.h"
-#include "components/hazard/BlurTerrainChangedData.h"
+#include "skills/SkillMessages.h"
 #include "components/tips/TipKinds.h"
 #include "input/ControllerEventData.h"
 #include "src/components/hazard/HazardTestSupport.h"
