@@ -22,6 +22,8 @@ PACKAGES=(
 # scripts' checks.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The capture of what a player sees (tools/capture_views.py, standard library only).
+  python3
   openjdk-17-jdk-headless
   tiled desktop-file-utils appstream python3
 )

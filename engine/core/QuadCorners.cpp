@@ -4,6 +4,30 @@
 
 namespace pw {
 
+namespace {
+
+// A picture cut from a sheet is drawn with linear filtering, usually scaled
+// down: a sample on its last row or column would blend in the neighbouring
+// picture of the sheet and leave a one-pixel line beside it. An edge that lies
+// inside the texture is therefore pulled in by half a texel, so that no sample
+// reaches across it; an edge on the texture's own border is left alone (the
+// texture clamps there).
+struct TexelSpan {
+    float low;
+    float high;
+};
+
+TexelSpan insetSpan(float low, float high, float extent)
+{
+    constexpr float kHalfTexel = 0.5f;
+    if (high - low <= 2.0f * kHalfTexel) return {low, high};
+    if (low > 0.0f) low += kHalfTexel;
+    if (high < extent) high -= kHalfTexel;
+    return {low, high};
+}
+
+} // namespace
+
 QuadTexCoords QuadTexCoords::forTextureRect(const Rect& rect, bool rotated, float textureWidth, float textureHeight)
 {
     float texW = textureWidth > 0.0f ? textureWidth : 1.0f;
@@ -12,8 +36,10 @@ QuadTexCoords QuadTexCoords::forTextureRect(const Rect& rect, bool rotated, floa
     float h = rect.size.height;
     QuadTexCoords c;
     if (!rotated) {
-        float left = rect.getMinX() / texW, right = rect.getMaxX() / texW;
-        float top = rect.getMinY() / texH, bottom = rect.getMaxY() / texH;
+        const TexelSpan across = insetSpan(rect.getMinX(), rect.getMaxX(), texW);
+        const TexelSpan down = insetSpan(rect.getMinY(), rect.getMaxY(), texH);
+        float left = across.low / texW, right = across.high / texW;
+        float top = down.low / texH, bottom = down.high / texH;
         c.bottomLeft = {left, bottom};
         c.bottomRight = {right, bottom};
         c.topLeft = {left, top};
@@ -21,8 +47,10 @@ QuadTexCoords QuadTexCoords::forTextureRect(const Rect& rect, bool rotated, floa
     } else {
         // Stored a quarter turn clockwise: the picture's top edge runs down the
         // right side of the stored area.
-        float left = rect.getMinX() / texW, right = (rect.getMinX() + h) / texW;
-        float top = rect.getMinY() / texH, bottom = (rect.getMinY() + w) / texH;
+        const TexelSpan across = insetSpan(rect.getMinX(), rect.getMinX() + h, texW);
+        const TexelSpan down = insetSpan(rect.getMinY(), rect.getMinY() + w, texH);
+        float left = across.low / texW, right = across.high / texW;
+        float top = down.low / texH, bottom = down.high / texH;
         c.topLeft = {right, top};
         c.topRight = {right, bottom};
         c.bottomLeft = {left, top};

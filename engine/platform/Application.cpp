@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -51,18 +53,29 @@ int Application::run(std::uint64_t maxFrames)
         g_current = nullptr;
         return 1;
     }
-    director->setRenderQueue(_backend.getRenderQueue());
+    RenderQueue* drawing = _backend.getRenderQueue();
+    const bool capturing = !_captureFrames.empty();
+    director->setRenderQueue(capturing ? &_skippedFrames : drawing);
     while (true) {
         _backend.pollEvents(*this);
         if (_quitRequested || director->isEndRequested()) break;
         // Always the fixed step, so that the same input gives the same frames.
         director->mainLoop(director->getAnimationInterval());
-        _backend.present();
         ++_framesRun;
+        if (capturing) {
+            if (isCaptureFrame(_framesRun) && _capture) {
+                director->setRenderQueue(drawing);
+                _capture(_framesRun);
+                director->setRenderQueue(&_skippedFrames);
+            }
+        } else {
+            _backend.present();
+        }
         if (maxFrames != 0 && _framesRun >= maxFrames) break;
         if (director->isEndRequested()) break;
-        _backend.waitForNextFrame(director->getAnimationInterval());
+        if (!capturing) _backend.waitForNextFrame(director->getAnimationInterval());
     }
+    director->setRenderQueue(drawing);
     if (!_screenshotPath.empty()) _screenshotFailed = !_backend.saveScreenshot(_screenshotPath);
     _delegate.onExit();
     director->setRenderQueue(nullptr);
@@ -70,6 +83,24 @@ int Application::run(std::uint64_t maxFrames)
     _backend.shutdown();
     g_current = nullptr;
     return 0;
+}
+
+void Application::setCaptureFrames(std::vector<std::uint64_t> frames, std::function<void(std::uint64_t)> capture)
+{
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    _captureFrames = std::move(frames);
+    _capture = std::move(capture);
+}
+
+bool Application::isCaptureFrame(std::uint64_t frame) const
+{
+    return std::binary_search(_captureFrames.begin(), _captureFrames.end(), frame);
+}
+
+bool Application::saveScreenshot(const std::string& path)
+{
+    return _backend.saveScreenshot(path);
 }
 
 void Application::onEnterBackground()

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/RenderQueue.h"
 #include "engine/platform/PlatformBackend.h"
 
 namespace pw {
@@ -48,12 +51,22 @@ public:
     // At exit, the last frame is written there as a PNG.
     void setScreenshotPath(const std::string& path) { _screenshotPath = path; }
     bool didScreenshotFail() const { return _screenshotFailed; }
+    // Frames to capture, counted as run() counts them: after each of them has
+    // run, `capture` is called (it usually calls saveScreenshot). Such a run is
+    // for pictures only: it draws no other frame and does not wait for real
+    // time, which the fixed step makes safe (nothing the game does depends on
+    // drawing or on the clock).
+    void setCaptureFrames(std::vector<std::uint64_t> frames, std::function<void(std::uint64_t frame)> capture);
+    // Draws the running scene now and writes it as a PNG; false headless or when
+    // the file could not be written.
+    bool saveScreenshot(const std::string& path);
 
 private:
     void onQuitRequested() override { _quitRequested = true; }
     void onEnterBackground() override;
     void onEnterForeground() override;
     void onFrameResized(const Size& frameSize) override;
+    bool isCaptureFrame(std::uint64_t frame) const;
 
     ApplicationDelegate& _delegate;
     PlatformBackend& _backend;
@@ -62,6 +75,11 @@ private:
     bool _inBackground = false;
     bool _screenshotFailed = false;
     std::string _screenshotPath;
+    std::vector<std::uint64_t> _captureFrames;
+    std::function<void(std::uint64_t)> _capture;
+    // What a capture run visits its frames with between pictures: the tree is
+    // walked as a headless run walks it, and nothing is drawn.
+    RenderQueue _skippedFrames;
 };
 
 } // namespace pw

@@ -107,6 +107,24 @@ void GLRenderer::beginFrame()
     RenderQueue::beginFrame();
     _lastStats = _stats;
     _stats = {};
+    measureScreen();
+    _targets.clear();
+    // Programs may have come and gone since the last frame; forget what was bound.
+    _boundProgram = nullptr;
+    _programProjection.clear();
+    applyTarget(_screen);
+    applyDrawingState();
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClearStencil(0);
+    // The whole window, not only the viewport: letterbox areas must not keep old frames.
+    glViewport(0, 0, _drawableW, _drawableH);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    applyTarget(_screen);
+    _clipDepth = 0;
+}
+
+void GLRenderer::measureScreen()
+{
     const View& view = Director::getInstance()->getView();
     Rect viewport = view.getViewportRect();
     Size frame = view.getFrameSize();
@@ -116,23 +134,16 @@ void GLRenderer::beginFrame()
                      static_cast<int>(viewport.origin.x * sx), static_cast<int>(viewport.origin.y * sy),
                      static_cast<int>(viewport.size.width * sx), static_cast<int>(viewport.size.height * sy),
                      Rect{Vec2::ZERO, view.getDesignResolutionSize()}};
-    _targets.clear();
-    // Programs may have come and gone since the last frame; forget what was bound.
-    _boundProgram = nullptr;
-    _programProjection.clear();
-    applyTarget(_screen);
+    _screenMeasured = true;
+}
+
+void GLRenderer::applyDrawingState()
+{
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glStencilMask(0xFF);
-    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    glClearStencil(0);
-    // The whole window, not only the viewport: letterbox areas must not keep old frames.
-    glViewport(0, 0, _drawableW, _drawableH);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    applyTarget(_screen);
-    _clipDepth = 0;
 }
 
 void GLRenderer::endFrame()
@@ -367,6 +378,11 @@ void GLRenderer::endClip()
 void GLRenderer::pushTarget(unsigned framebuffer, int width, int height, const Rect& designRect)
 {
     flush();
+    // A target may be drawn before the first frame (a picture taken while a
+    // run draws none of its frames): the drawing state and the screen to
+    // come back to must not wait for that frame.
+    if (!_screenMeasured) measureScreen();
+    if (_targets.empty()) applyDrawingState();
     _targets.push_back(Target{framebuffer, 0, 0, width, height, designRect});
     applyTarget(_targets.back());
 }

@@ -84,6 +84,10 @@ private:
 
     bool prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices);
     void applyTarget(const Target& target);
+    // The screen's target from the view, as a frame starts with it.
+    void measureScreen();
+    // Blending on; depth, stencil test and culling off.
+    void applyDrawingState();
     void uploadPixels(unsigned name, int width, int height, const unsigned char* rgba);
 
     std::vector<Vertex> _vertices;
@@ -92,6 +96,7 @@ private:
     bool _batchOpen = false;
     std::vector<Target> _targets;
     Target _screen{};
+    bool _screenMeasured = false;
     int _drawableW = 1280, _drawableH = 720;
     int _clipDepth = 0;
     unsigned _vertexBuffer = 0;

@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/AppController.h"
 #include "audio/AudioManager.h"
 #include "engine/platform/FileUtils.h"
@@ -10,6 +13,7 @@
 #include "characters/CharacterFactory.h"
 #include "data/ChapterLevelManager.h"
 #include "engine/base/Log.h"
+#include "persistence/UserDataManager.h"
 #include "world/Universe.h"
 #include "input/ControllerManagerDesktop.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -29,6 +33,14 @@ std::vector<std::string> searchPathsForRoots(const std::vector<std::string>& roo
         paths.push_back(root + "animation/");
     }
     return paths;
+}
+
+std::string builtAssetRoot(const char* argv0)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return (exe.parent_path().parent_path() / "assets").string();
 }
 
 AppDelegate::~AppDelegate()
@@ -85,6 +97,7 @@ void AppDelegate::applySettings(Application& application)
     if (_options.settings) {
         AudioManager::getInstance().setMusicVolume(_options.settings->get().musicVolume);
         AudioManager::getInstance().setEffectVolume(_options.settings->get().effectVolume);
+        Universe::getInstance()->setReducedMotionPreset(_options.settings->get().reducedMotion);
     }
     // A headless run keeps its fixed frame, so that a replay always sees the same view.
     if (application.isHeadless()) return;
@@ -135,6 +148,17 @@ void AppDelegate::keepWindowSettings(Application& application)
     _options.settings->save();
 }
 
+void AppDelegate::keepReducedMotion()
+{
+    // The pause menu's switch writes the user file; the desktop settings
+    // follow it, so that their preset never turns back what the player chose.
+    if (!_options.settings || !UserDataManager::getInstance().isLoaded()) return;
+    const bool chosen = Universe::getInstance()->isReducedMotionChosen();
+    if (_options.settings->get().reducedMotion == chosen) return;
+    _options.settings->edit().reducedMotion = chosen;
+    _options.settings->save();
+}
+
 void AppDelegate::onEnterBackground()
 {
     Director::getInstance()->stopAnimation();
@@ -155,6 +179,7 @@ void AppDelegate::onExit()
     }
     if (_options.runDriver && !_options.runDriver->finish()) _dumpFailed = true;
     if (Application* application = Application::getInstance()) keepWindowSettings(*application);
+    keepReducedMotion();
     AppController::getInstance()->exit();
     Director::getInstance()->getScheduler()->unscheduleUpdate(&AudioEngine::getInstance());
     // Before the platform closes SDL, which would pull the device from under the mixer.

@@ -64,6 +64,7 @@ private:
     void applySettings(Application& application);
     WindowState readWindowState(Application& application) const;
     void keepWindowSettings(Application& application);
+    void keepReducedMotion();
 
     LaunchOptions _options;
     bool _dumpFailed = false;
@@ -73,5 +74,8 @@ private:
 // The asset search path for the given roots: each root, then its "res" and
 // "animation" folders, root by root, so that an earlier root wins outright.
 std::vector<std::string> searchPathsForRoots(const std::vector<std::string>& roots);
+// The assets the build made for a program of build/bin: build/assets, found
+// beside the program's own folder (`argv0` when the process cannot say).
+std::string builtAssetRoot(const char* argv0);
 
 } // namespace pw::app

@@ -15,6 +15,23 @@ bool parseFrameCount(const std::string& text, std::uint64_t& out)
     return ec == std::errc() && end == text.data() + text.size() && out >= 1;
 }
 
+// "40,300,900": frame counts >= 1, at most kMaxScreenshotFrames of them.
+bool parseFrameList(const std::string& text, std::vector<std::uint64_t>& out)
+{
+    constexpr std::size_t kMaxScreenshotFrames = 1000;
+    out.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        std::uint64_t frame = 0;
+        if (!parseFrameCount(text.substr(start, comma - start), frame)) return false;
+        out.push_back(frame);
+        if (out.size() > kMaxScreenshotFrames) return false;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // "fr", "pt-BR" or "pt_BR".
@@ -105,6 +122,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             options.screenshotFile = v;
+        } else if (arg == "--screenshot-at") {
+            if (!value(v)) return fail("--screenshot-at needs frame counts such as 40,300");
+            if (!parseFrameList(v, options.screenshotFrames)) {
+                return fail("--screenshot-at: not a list of frame counts >= 1 (at most 1000): " + v);
+            }
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (arg == "--level") {
             if (!value(v)) return fail("--level needs a section such as 1_1_1");
             if (!parseLevelName(v, options.levelChapter, options.levelLevel, options.levelSection)) {
@@ -139,6 +163,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
         return fail("--screenshot needs a GL context and cannot be used with --headless "
                     "(use SDL_VIDEODRIVER=offscreen on a machine without a display)");
     }
+    if (!options.screenshotFrames.empty() && options.screenshotFile.empty()) {
+        return fail("--screenshot-at needs --screenshot FILE: the pictures are named after it");
+    }
     return ParseResult{options, {}};
 }
 
@@ -164,6 +191,11 @@ std::string usageText()
            "  --lang LL[-CC]    language and country instead of the system's\n"
            "  --screenshot FILE on exit, write the last frame as a PNG (needs a GL context; works with\n"
            "                    SDL_VIDEODRIVER=offscreen on a machine without a display)\n"
+           "  --screenshot-at N[,N...]\n"
+           "                    with --screenshot: also write the picture after each of these frames, as\n"
+           "                    FILE-N.png (in a level FILE-N-black.png, -white or -turn) with a .json\n"
+           "                    beside it; such a run draws only those frames and runs as fast as it can\n"
+           "  --reduced-motion  the flip between the worlds cross-fades instead of turning the screen\n"
            "  --version         print the version and exit\n"
            "  --help            print this help and exit\n";
 }

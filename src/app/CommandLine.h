@@ -20,6 +20,9 @@ struct GameOptions {
     int windowHeight = 0;
     std::string language; // "LL" or "LL-CC"
     std::string screenshotFile; // the last frame as a PNG, at exit
+    // With screenshotFile: more pictures after these frames (a capture run).
+    std::vector<std::uint64_t> screenshotFrames;
+    bool reducedMotion = false; // the flip cross-fades instead of turning
     // --level C_L_S: start that section directly; all three 0 when not given.
     int levelChapter = 0;
     int levelLevel = 0;

@@ -54,6 +54,11 @@ bool RunDriver::prepare()
 
 void RunDriver::start()
 {
+    const bool keys = hasReplay() || !_options.recordFile.empty();
+    if (_options.reducedMotion || keys) {
+        const bool reduced = _options.reducedMotion || (hasReplay() && _replay.getReducedMotion());
+        Universe::getInstance()->setFlipStyleOverride(reduced ? Universe::FlipStyle::Fade : Universe::FlipStyle::Turn);
+    }
     Director::getInstance()->getScheduler()->scheduleUpdate(this, kDriverPriority, false, [this](float) { update(); });
 }
 
@@ -75,7 +80,10 @@ void RunDriver::attachToLevel()
     ControllerManager* manager = findControllerManager();
     if (!manager) return;
     if (hasReplay() && !_options.replayFromStart) _source = std::make_unique<ReplaySource>(manager, _replay);
-    if (!_options.recordFile.empty()) _recorder = std::make_unique<ReplayRecorder>(manager, _level, mapsHash);
+    if (!_options.recordFile.empty()) {
+        _recorder = std::make_unique<ReplayRecorder>(manager, _level, mapsHash);
+        _recorder->setReducedMotion(Universe::getInstance()->getFlipStyle() == Universe::FlipStyle::Fade);
+    }
 }
 
 bool RunDriver::checkReplayMaps(const std::string& mapsHash)
@@ -105,6 +113,10 @@ void RunDriver::update()
     // From the title the keys go in from the first frame on, through every
     // screen; the level they lead to is watched like one entered directly.
     const int runFrame = _runFrames++;
+    if (_decideNext) {
+        _decideNext = false;
+        _decided = buildLiveResult();
+    }
     if (_options.replayFromStart && hasReplay() && !_source) {
         if (ControllerManager* manager = findControllerManager()) {
             _source = std::make_unique<ReplaySource>(manager, _replay);
@@ -137,12 +149,19 @@ void RunDriver::update()
             if (state == kDeadState) _outcome = "dead";
             if (state == kWinState || state == kEndingState) _outcome = "complete";
         }
+        // Taken at the next frame's start, where a run that ends with its
+        // level would have taken it at exit.
+        _decideNext = _outcome != "running";
     }
     const bool levelEnded = _outcome != "running";
     const int replayClock = _options.replayFromStart ? runFrame : frame;
     const bool replayDone = hasReplay() && _options.frameLimit == 0 &&
                             replayClock >= _replay.getLastFrame() + kFramesAfterReplay;
-    if ((levelEnded && (_options.endWithLevel || hasReplay())) || replayDone) Director::getInstance()->end();
+    // With a frame limit a replay runs on past the level's end (the level's
+    // own ending, the next section or the selection screen, the saved
+    // progress) until the limit; without one it ends with the level.
+    const bool endsWithLevel = _options.endWithLevel || (hasReplay() && _options.frameLimit == 0);
+    if ((levelEnded && endsWithLevel) || replayDone) Director::getInstance()->end();
 }
 
 std::string RunDriver::getOutcome() const
@@ -151,6 +170,11 @@ std::string RunDriver::getOutcome() const
 }
 
 Json::Value RunDriver::buildResult() const
+{
+    return _decided.isNull() ? buildLiveResult() : _decided;
+}
+
+Json::Value RunDriver::buildLiveResult() const
 {
     Universe* universe = Universe::getInstance();
     const UserDataManager& user = UserDataManager::getInstance();

@@ -1,7 +1,8 @@
 // A run of the game driven from the command line: recorded keys fed into the
 // controller manager frame by frame, the keys of the run recorded, the run
-// ended when the level ends (or some frames after the replay's last key), and
-// a summary of the run written at exit.
+// ended when the level ends (or some frames after the replay's last key) or,
+// with a frame limit, at that limit, going on through what follows the level's
+// end; and a summary of the driven level written at exit.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
         // The replay's keys go in from the run's first frame (a replay from the
         // title screen), not from its first level's.
         bool replayFromStart = false;
+        // --reduced-motion: the flip cross-fades, whatever the replay or the
+        // user file says.
+        bool reducedMotion = false;
     };
 
     explicit RunDriver(Options options);
@@ -50,6 +54,9 @@ public:
     void setEndWithLevel(bool end) { _options.endWithLevel = end; }
     void setReplayFromStart(bool fromStart) { _options.replayFromStart = fromStart; }
     // Schedules the per-frame work; call once the controller manager exists.
+    // A run that plays or records keys fixes the flip's style for the run
+    // (the option, else the replay's, else the turn), so that the same keys
+    // always give the same run whatever the user file holds.
     void start();
     // Writes the recording and the result (both atomically); false when one
     // of them could not be written.
@@ -61,11 +68,15 @@ public:
 
     // "complete", "dead" or "running" as the run stands now.
     std::string getOutcome() const;
+    // The driven level's summary: taken when its outcome was decided (a run
+    // that goes on past the level's end still reports that level), else as
+    // the level stands now.
     Json::Value buildResult() const;
 
 private:
     void update();
     void attachToLevel();
+    Json::Value buildLiveResult() const;
     // False (and the run ends) when the replay's maps hash is not the section's.
     bool checkReplayMaps(const std::string& mapsHash);
     ControllerManager* findControllerManager() const;
@@ -79,6 +90,8 @@ private:
     bool _stale = false;
     std::string _level;
     std::string _outcome = "running";
+    Json::Value _decided; // the result when the outcome was decided; null before
+    bool _decideNext = false;
     std::uint64_t _levelFrames = 0;
     // Updates since the run started, for a replay that counts from there.
     int _runFrames = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppController.h"
+#include "audio/AudioManager.h"
 #include "data/ChapterLevelManager.h"
 #include "data/LocalizationManager.h"
 #include "engine/actions/ColorActions.h"
@@ -26,6 +27,7 @@
 #include "engine/events/Touch.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureDecoder.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "framework/GameMessage.h"
@@ -42,6 +44,11 @@ namespace {
 
 constexpr const char* kLayoutFile = "ui/select_scene.csb";
 constexpr const char* kPlaceholder = "art/0.png";
+constexpr const char* kLockPicture = "ui/select_scene/lock.png";
+constexpr const char* kLockName = "lock";
+constexpr const char* kLockedHintName = "locked hint";
+// The refusal sound every refused key plays.
+constexpr const char* kRefuseSound = "refused";
 constexpr const char* kExitDialogName = "exit dialog";
 constexpr int kExitDialogZ = 1000;
 const Color3B kLocked{110, 110, 118};
@@ -69,12 +76,8 @@ void highlightDot(Node* dot, bool current, int distance)
     dot->setOpacity(static_cast<std::uint8_t>(current ? 255 : std::max(70, fade)));
 }
 
-// The screens of the UI manager are not part of the game yet: their buttons say so.
+// The achievements screen is not part of the game yet; Y, its key, says so.
 void openAchievements() { logInfo("select: the achievements screen is not available yet"); }
-void openSkinShop() { logInfo("select: the skin shop is not available yet"); }
-void openPlatformAchievements() { logInfo("select: platform achievements are not available"); }
-void openLeaderboard() { logInfo("select: the leaderboard is not available yet"); }
-void openMoreApps() { logInfo("select: the other apps page is not available"); }
 
 ControllerManager* controllerManager()
 {
@@ -156,15 +159,19 @@ void SelectScene::initCsbNode()
         _csb = Node::create();
     }
     addChild(_csb, 0, "csb");
-    initTextButton("btn1", openAchievements);
-    initTextButton("btn2", openSkinShop);
+    // The screens these buttons lead to (achievements, skins, the platform's
+    // achievements, the leaderboard, the maker's other apps) are not built
+    // yet: a button that leads nowhere is not shown. Each gets its handler here
+    // when its screen exists.
+    initTextButton("btn1", nullptr);
+    initTextButton("btn2", nullptr);
     initTextButton("btn3", nullptr);
     initTextButton("btn4", nullptr);
 
     if (Node* rt = _csb->getChildByName("rt")) {
-        initRightTopButton(rt->getChildByName("achi"), openPlatformAchievements);
-        initRightTopButton(rt->getChildByName("leaderboard"), openLeaderboard);
-        initRightTopButton(rt->getChildByName("more_app"), openMoreApps);
+        initRightTopButton(rt->getChildByName("achi"), nullptr);
+        initRightTopButton(rt->getChildByName("leaderboard"), nullptr);
+        initRightTopButton(rt->getChildByName("more_app"), nullptr);
         initRightTopButton(rt->getChildByName("key"), nullptr);
         initRightTopButton(rt->getChildByName("limbrake"), nullptr);
         initRightTopButton(rt->getChildByName("wx"), nullptr);
@@ -179,7 +186,11 @@ void SelectScene::initCsbNode()
 void SelectScene::initTextButton(const char* name, void (*handler)())
 {
     auto* text = _csb->getChildByName<Text>(name);
-    if (!text || !handler) return;
+    if (!text) return;
+    if (!handler) {
+        text->setVisible(false);
+        return;
+    }
     LocalizationManager& strings = LocalizationManager::getInstance();
     text->setString(strings.getString(std::string("select_scene_") + name));
     if (!strings.getLocalizedFontName().empty()) text->setFontName(strings.getLocalizedFontName());
@@ -243,6 +254,13 @@ void SelectScene::initRollButtons()
                 shadow->setScale(size.width * 1.2f / shadow->getContentSize().width,
                                  size.height * 1.4f / shadow->getContentSize().height);
                 card->addChild(shadow, -2, "shadow");
+            }
+            if (Sprite* lock = Sprite::create(kLockPicture)) {
+                // Shown on the card's grey while the level is not open yet (setLock).
+                lock->setPosition(middle);
+                lock->setScale(size.height * 0.4f / std::max(1.0f, lock->getContentSize().height));
+                lock->setColor(Color3B{255, 255, 255});
+                card->addChild(lock, 1, kLockName);
             }
             if (ButtonController* button = ButtonController::create(card, true)) {
                 // The strip sets the card's scale every frame; the press must not fight it.
@@ -329,6 +347,9 @@ void SelectScene::jumpTo(int chapter, int level)
 
 void SelectScene::rollToIndex(int index)
 {
+    // Asked for a card that is not open yet: the strip stays on the last open
+    // one and says no.
+    if (isLocked(index)) refuseLocked(reachableLast() + 1);
     index = std::clamp(index, 0, std::max(0, getButtonCount() - 1));
     index = std::min(index, reachableLast());
     setState(Rolling);
@@ -367,6 +388,43 @@ void SelectScene::setLock(int index)
         for (int i = index + 1; i <= _lockIndex; ++i) _buttons[static_cast<std::size_t>(i)]->setColor(kLocked);
     }
     _lockIndex = index;
+    // The lock shows on every card past the last open one; the tint alone is
+    // hard to read on the dark cards.
+    for (int i = 0; i < getButtonCount(); ++i) {
+        if (Node* lock = _buttons[static_cast<std::size_t>(i)]->getChildByName(kLockName)) lock->setVisible(i > _lockIndex);
+    }
+}
+
+bool SelectScene::isLocked(int index) const
+{
+    return index > _lockIndex && index < getButtonCount();
+}
+
+void SelectScene::refuseLocked(int index)
+{
+    Sprite* card = getButton(index);
+    if (!card || !isLocked(index)) return;
+    ++_refusals;
+    AudioManager::getInstance().playSE(kRefuseSound, false);
+    // The lock it bumped into nods once; a line says why. Nothing blinks.
+    if (Node* lock = card->getChildByName(kLockName)) {
+        const float scale = lock->getScaleX();
+        lock->stopAllActions();
+        lock->setScale(scale);
+        lock->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.1f, scale * 1.25f)),
+                                         EaseSineIn::create(ScaleTo::create(0.15f, scale))));
+    }
+    auto* hint = getChildByName<Label>(kLockedHintName);
+    if (!hint) {
+        hint = Label::createWithSystemFont(LocalizationManager::getInstance().getString("select_locked"),
+                                           LocalizationManager::getInstance().getLocalizedFontName(), 30.0f);
+        if (!hint) return;
+        hint->setPosition(Vec2{getCentre().x, getCentre().y - 260.0f});
+        addChild(hint, kHintZ, kLockedHintName);
+    }
+    hint->stopAllActions();
+    hint->setOpacity(0);
+    hint->runAction(Sequence::create(FadeIn::create(0.15f), DelayTime::create(1.2f), FadeOut::create(0.4f)));
 }
 
 void SelectScene::setLockByCheckPoint(int checkPoint)
@@ -448,6 +506,8 @@ void SelectScene::leaveState(int state)
         if (_keyHoldTime <= kHoldThreshold) {
             rollToIndex(_currentIndex + (_keySpeed < 0.0f ? 1 : -1));
         } else {
+            // Held against the last open card: the next one is locked.
+            if (_keySpeed < 0.0f && _currentIndex == reachableLast()) refuseLocked(_currentIndex + 1);
             rollToIndexWithDeltaX(_keySpeed);
         }
         break;

@@ -46,6 +46,7 @@ public:
     static constexpr float kRefreshInterval = 1.0f;
     static constexpr float kFlickThreshold = 5.0f;
     static constexpr int kCoverZ = 318202;
+    static constexpr int kHintZ = 20;
 
     static SelectScene* create(bool fromMain);
     // Runs on the preload thread: only the texture cache's thread-safe loading.
@@ -73,6 +74,12 @@ public:
     void rollToIndexWithDeltaX(float dx);
     void roll(float dx);
     void setLock(int index);
+    // Past the last open card.
+    bool isLocked(int index) const;
+    // The cue for a move onto a locked card: its lock nods, a short sound and
+    // a line saying why.
+    void refuseLocked(int index);
+    int getRefusals() const { return _refusals; }
     void setLockByCheckPoint(int checkPoint);
     void checkLock();
     void onLevelButtonClicked(Node* button);
@@ -131,6 +138,7 @@ private:
     bool _controllingLeft = false;
     bool _controllingRight = false;
     MessageCenter* _subscribed = nullptr;
+    int _refusals = 0;
 };
 
 } // namespace pw

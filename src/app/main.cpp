@@ -11,6 +11,7 @@
 #include "app/AssetLocation.h"
 #include "app/CommandLine.h"
 #include "app/RunDriver.h"
+#include "app/ViewCapture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceLocale.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     run.recordFile = options.recordFile;
     run.resultFile = options.resultFile;
     run.frameLimit = options.frames;
+    run.reducedMotion = options.reducedMotion;
     RunDriver driver(run);
     if (!driver.prepare()) {
         std::fprintf(stderr, "palewayfare: --replay: %s\n", driver.getError().c_str());
@@ -142,9 +144,16 @@ int main(int argc, char** argv)
     app::AppDelegate delegate(launch);
     Application application(delegate, *backend);
     application.setScreenshotPath(options.screenshotFile);
+    ViewCapture capture(options.screenshotFile);
+    if (!options.screenshotFrames.empty()) {
+        application.setCaptureFrames(options.screenshotFrames,
+                                     [&](std::uint64_t frame) { capture.capture(application, frame); });
+    }
     int status = application.run(options.frames);
     // The driver has logged which section's maps changed.
     if (driver.isStale()) status = 1;
-    if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail())) status = 1;
+    if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail() || capture.getFailures() > 0)) {
+        status = 1;
+    }
     return status;
 }

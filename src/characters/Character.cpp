@@ -397,6 +397,13 @@ bool Character::isStandOnBareGround() const
     return true;
 }
 
+bool Character::isAirborne() const
+{
+    const int state = getCurrentState();
+    return state == static_cast<int>(CharacterState::Jump) || state == static_cast<int>(CharacterState::ForcedJump) ||
+           state == static_cast<int>(CharacterState::Fall);
+}
+
 bool Character::isHero() const
 {
     return _characterType == CharacterType::Hero || Unit::isHero();

@@ -162,6 +162,7 @@ public:
 
     // Unit hooks.
     int getCharacterState() const override { return getCurrentState(); }
+    bool isAirborne() const override;
     bool isHero() const override;
 
     void onEntityCreate() override;

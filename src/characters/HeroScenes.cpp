@@ -26,6 +26,8 @@ constexpr float kDeadFadeOut = 0.15f;
 constexpr float kSaveLabelFontSize = 48.0f;
 constexpr float kSaveLabelStep = 0.2f;
 constexpr int kSaveLabelZOrder = 1;
+constexpr Color4B kSaveLabelOnPaleSky{44, 44, 52, 255};
+constexpr Color4B kSaveLabelOnDarkSky{236, 236, 240, 255};
 
 // Fade in while moving by `entry`, hold, fade out while moving by `leave`,
 // then leave the parent.
@@ -208,6 +210,9 @@ void Hero::showSaveLabel()
     Label* label = Label::createWithSystemFont(LocalizationManager::getInstance().getString("save"), "",
                                                kSaveLabelFontSize);
     label->setName("save game");
+    // It shows against her world's sky: dark on the black world's pale one,
+    // light on the white world's dark one.
+    label->setTextColor(isWhite() ? kSaveLabelOnDarkSky : kSaveLabelOnPaleSky);
     label->setPosition(front->convertToNodeSpace(convertToWorldSpace(Vec2{0.0f, getCollideSize().height})));
     label->setOpacity(0);
     // Read upright on screen: the white world and an upside-down hero each turn it.

@@ -58,6 +58,7 @@ bool ReplayFile::fail(int line, std::string message)
 {
     _level.clear();
     _mapsHash.clear();
+    _reducedMotion = _motionGiven = false;
     _chapter = _levelNumber = _section = 0;
     _events.clear();
     _errorLine = line;
@@ -87,6 +88,7 @@ bool ReplayFile::parse(std::string_view text)
 {
     _level.clear();
     _mapsHash.clear();
+    _reducedMotion = _motionGiven = false;
     _events.clear();
     _error.clear();
     _errorLine = 0;
@@ -136,6 +138,14 @@ bool ReplayFile::parse(std::string_view text)
             _mapsHash = std::string(words[1]);
             continue;
         }
+        if (count == 2 && words[0] == "motion" && _events.empty() && !_motionGiven) {
+            if (words[1] != "reduced" && words[1] != "turn") {
+                return fail(lineNumber, "the motion must be 'turn' or 'reduced'");
+            }
+            _reducedMotion = words[1] == "reduced";
+            _motionGiven = true;
+            continue;
+        }
         if (count != 3) return fail(lineNumber, "expected 'frame key state'");
         Event event;
         if (!parseNumber(words[0], std::numeric_limits<int>::max(), event.frame)) {
@@ -169,10 +179,11 @@ bool ReplayFile::loadFromFile(const std::string& path)
 }
 
 std::string ReplayFile::format(const std::string& level, const std::vector<Event>& events,
-                               const std::string& mapsHash)
+                               const std::string& mapsHash, bool reducedMotion)
 {
     std::string text = std::string(kHeader) + "\nlevel " + level + "\n";
     if (!mapsHash.empty()) text += "maps " + mapsHash + "\n";
+    if (reducedMotion) text += "motion reduced\n";
     text += "# frame key state\n";
     text.reserve(text.size() + events.size() * 16);
     for (const Event& event : events) {

@@ -40,6 +40,11 @@ public:
     // The fingerprint of the section's maps the replay was recorded on (the
     // optional line "maps HASH" after the level line), or empty.
     const std::string& getMapsHash() const { return _mapsHash; }
+    // The run was recorded with the reduced-motion flip (the optional line
+    // "motion reduced" before the events; "motion turn" says the default).
+    // The flip's length changes when the world next moves, so a replay plays
+    // with the flip it was recorded with.
+    bool getReducedMotion() const { return _reducedMotion; }
     const std::vector<Event>& getEvents() const { return _events; }
     // The frame of the last event, or -1 for a replay without events.
     int getLastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
@@ -50,7 +55,7 @@ public:
     // The file text for a level and its events (frames must not go backwards),
     // with the maps line when a hash is given.
     static std::string format(const std::string& level, const std::vector<Event>& events,
-                              const std::string& mapsHash = {});
+                              const std::string& mapsHash = {}, bool reducedMotion = false);
     // "C_L_S" with three whole numbers of 1..999, nothing else.
     static bool parseLevel(std::string_view text, int& chapter, int& level, int& section);
 
@@ -59,6 +64,8 @@ private:
 
     std::string _level;
     std::string _mapsHash;
+    bool _reducedMotion = false;
+    bool _motionGiven = false;
     int _chapter = 0;
     int _levelNumber = 0;
     int _section = 0;

@@ -27,7 +27,9 @@ public:
     int getFrame() const { return _frame; }
 
     const std::vector<ReplayFile::Event>& getEvents() const { return _events; }
-    std::string getText() const { return ReplayFile::format(_level, _events, _mapsHash); }
+    // The run flips with the reduced-motion cross-fade: the file says so.
+    void setReducedMotion(bool reduced) { _reducedMotion = reduced; }
+    std::string getText() const { return ReplayFile::format(_level, _events, _mapsHash, _reducedMotion); }
     // Atomic: a failed write leaves the old file whole; one line is logged.
     bool writeToFile(const std::string& path) const;
 
@@ -35,6 +37,7 @@ private:
     RefPtr<ControllerManager> _manager;
     std::string _level;
     std::string _mapsHash;
+    bool _reducedMotion = false;
     int _frame = 0;
     std::vector<ReplayFile::Event> _events;
 };

@@ -21,6 +21,8 @@ inline constexpr const char* kLastDate = "LastDate";
 inline constexpr const char* kCheckPoint = "CheckPoint";
 inline constexpr const char* kBGMSilence = "BGM_silence";
 inline constexpr const char* kSESilence = "SE_silence";
+// The flip cross-fades instead of turning the screen.
+inline constexpr const char* kReducedMotion = "ReducedMotion";
 inline constexpr const char* kAutoRecover = "AutoRecover";
 inline constexpr const char* kSkinIndex = "SkinIndex";
 inline constexpr const char* kTodayMoreApp = "TodayMoreApp";

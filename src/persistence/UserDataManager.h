@@ -87,6 +87,10 @@ public:
     bool getSESilence() const { return configureBool(userkey::kSESilence, false); }
     void setSESilence(bool value) { putConfigure(userkey::kSESilence, value); }
 
+    Json::Value& getReducedMotionValue() { return configureValue(userkey::kReducedMotion); }
+    bool getReducedMotion() const { return configureBool(userkey::kReducedMotion, false); }
+    void setReducedMotion(bool value) { putConfigure(userkey::kReducedMotion, value); }
+
     Json::Value& getAutoRecoverValue() { return configureValue(userkey::kAutoRecover); }
     bool getAutoRecover() const { return configureBool(userkey::kAutoRecover, false); }
     void setAutoRecover(bool value) { putConfigure(userkey::kAutoRecover, value); }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "data/ChapterLevelManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutReader.h"
@@ -54,10 +53,9 @@ bool PiecesProgress::init()
     if (Node* energy = _csbNode->getChildByName("energy")) energy->setVisible(false);
 
     _total = kDefaultTotal;
-    // Outside a level there is nothing to count, and the first level has one
-    // piece and no counter for it.
-    const bool inLevel = Universe::getInstance()->getIsInit();
-    if (!inLevel || ChapterLevelManager::getInstance().getCurrentChapterLevelIndex() == 1) {
+    // Every level holds two pieces, the first one too (its counter shows like
+    // any other's); outside a level there is nothing to count.
+    if (!Universe::getInstance()->getIsInit()) {
         if (Node* piece = getPieceNode()) piece->setVisible(false);
         setTotal(1);
     }

@@ -1,5 +1,6 @@
 #include "world/BGLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/ChapterLevelManager.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "framework/MessageId.h"
 #include "ui/NodeScale.h"
+#include "world/FlipFade.h"
 #include "world/Universe.h"
 #include "world/World.h"
 #include "world/WorldMessages.h"
@@ -40,6 +42,31 @@ constexpr int kStretch = 3;
 void stretchTo(Node* node, const Size& size)
 {
     scaleNodeToSize(node, size, kStretch);
+}
+
+// The sky goes on above the map: the picture's top rows drawn on upwards, so
+// that the camera, which may look past the map's top edge, finds sky there and
+// not the plain colour behind the worlds (the ground's colour).
+// As far as the camera may look past the map: one screen, at the root's scale.
+float skyAboveMap(const Size& map)
+{
+    const Node* root = Universe::getInstance()->getRoot();
+    const float scale = root && root->getScaleY() > 0.0f ? root->getScaleY() : 1.0f;
+    return std::max(map.height, Director::getInstance()->getVisibleSize().height / scale);
+}
+
+void extendSkyUpwards(Sprite* sky, float height)
+{
+    Texture2D* texture = sky ? sky->getTexture() : nullptr;
+    const Size picture = sky ? sky->getContentSize() : Size{};
+    if (!texture || picture.width <= 0.0f || picture.height < 2.0f || sky->getScaleY() <= 0.0f) return;
+    constexpr float kRows = 2.0f;
+    Sprite* above = Sprite::createWithTexture(texture, Rect{0.0f, 0.0f, picture.width, kRows});
+    if (!above) return;
+    above->setAnchorPoint(Vec2{0.0f, 0.0f});
+    above->setPosition(Vec2{0.0f, picture.height});
+    above->setScaleY(height / sky->getScaleY() / kRows);
+    sky->addChild(above, 0, "above");
 }
 
 } // namespace
@@ -129,7 +156,10 @@ void BGLayer::loadBackground()
     if (files.isFileExist(scene)) {
         background = LayoutReader::createNode(scene);
         if (background) {
-            if (Node* bg = background->getChildByName("bg")) stretchTo(bg, map);
+            if (Node* bg = background->getChildByName("bg")) {
+                stretchTo(bg, map);
+                extendSkyUpwards(dynamic_cast<Sprite*>(bg), skyAboveMap(map));
+            }
             Universe::getInstance()->parseDynamicElement(background);
         }
     }
@@ -142,6 +172,7 @@ void BGLayer::loadBackground()
             return;
         }
         stretchTo(sprite, map);
+        extendSkyUpwards(sprite, skyAboveMap(map));
         background = sprite;
     }
     background->setCascadeOpacityEnabled(true);
@@ -161,9 +192,9 @@ void BGLayer::showBackdrop(bool shown, float duration)
             part->setOpacity(shown ? 255 : 0);
         } else if (shown) {
             part->setVisible(true);
-            part->runAction(FadeIn::create(duration));
+            part->runAction(createFlipFadeIn(duration));
         } else {
-            part->runAction(Sequence::create(FadeOut::create(duration), Hide::create()));
+            part->runAction(Sequence::create(createFlipFadeOut(duration), Hide::create()));
         }
     }
 }

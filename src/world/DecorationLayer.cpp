@@ -15,8 +15,11 @@ namespace pw {
 
 namespace {
 
-// Above the units (10) and both terrains (0 and 15).
-constexpr int kDecorationLayerZOrder = 20;
+// Scenery stands behind the characters: above the other world's terrain (0)
+// and the surface pictures (the worlds, 0 and 5), under the current world's
+// units (10) and its terrain (15), so that a bush never hides the hero and
+// the ground's own edge draws over its foot.
+constexpr int kDecorationLayerZOrder = 9;
 constexpr float kInstantFlip = 0.001f;
 
 Size mapSizeOf(const World* world)

@@ -273,6 +273,9 @@ bool GameBlock::isEdgeNeededToDecorate(Direction side) const
 {
     if (_blockType != 0 || !_terrain) return false;
     const Vec2 beside = _coord + getOffsetByDirection(side);
+    // Past the map's edge the world goes on as the camera shows it: sky above,
+    // solid ground below and to the sides, so only a top edge there is bare.
+    if (!_terrain->isInMap(beside)) return side == Direction::Up;
     const auto tags = _terrain->getBlockTagSpan(beside);
     if (_terrain->hasTerrain(beside)) {
         for (const BlockTag* tag : tags) {

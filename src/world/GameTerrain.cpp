@@ -19,6 +19,7 @@
 #include "world/BlockGroup.h"
 #include "world/BlockTag.h"
 #include "world/Boundary.h"
+#include "world/FlipFade.h"
 #include "world/MudRandomer.h"
 #include "world/NodeAnchor.h"
 #include "world/Universe.h"
@@ -546,9 +547,9 @@ void GameTerrain::runFlipActionForAllBlocks(bool show, float duration)
         setOpacity(show ? 255 : 0);
     } else if (show) {
         runAction(Sequence::create(DelayTime::create(kFlipShowDelayShare * duration), Show::create(),
-                                   FadeIn::create(kFlipFadeShare * duration)));
+                                   createFlipFadeIn(kFlipFadeShare * duration)));
     } else {
-        runAction(Sequence::create(FadeOut::create(kFlipFadeShare * duration), Hide::create()));
+        runAction(Sequence::create(createFlipFadeOut(kFlipFadeShare * duration), Hide::create()));
     }
 }
 

@@ -73,6 +73,8 @@ public:
     virtual bool canBeControlled() const { return true; }
     // The character state number (0 idle); other units report 0.
     virtual int getCharacterState() const { return 0; }
+    // In a jump or a fall: the camera holds its height until she lands.
+    virtual bool isAirborne() const { return false; }
     virtual float getHeroCollideHeight() const { return _collideSize.height; }
     virtual void refreshSkinView() {}
     // The jump key: the hero's controller jumps her.

@@ -116,7 +116,7 @@ void Universe::initialize(Scene* scene, GameMode mode)
     _flipRefs.clear();
     _pausedTargets.clear();
     _waitingTransitions.clear();
-    _cameraEase = Vec2{0.06667f, 1.0f};
+    _cameraEase = Vec2{kCameraEaseX, kCameraEaseY};
     _scene = scene;
     _gameMode = mode;
 
@@ -338,7 +338,9 @@ void Universe::resetForTesting()
     _flipCount = 0;
     _recoverPending = false;
     _normalWorldType = WorldType::Black;
-    _cameraEase = Vec2{0.06667f, 1.0f};
+    _cameraEase = Vec2{kCameraEaseX, kCameraEaseY};
+    _flipStyleOverride.reset();
+    _reducedMotionPreset = false;
     if (_saveLoadSystem) _saveLoadSystem->cleanDatas();
     clearAllHandlers();
 }

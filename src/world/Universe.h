@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,26 @@ class PiecesProgress;
 
 class Universe : public MessageCenter {
 public:
+    // The camera closes this share of the gap to its target each frame: across
+    // slowly, and up or down a little faster, so that landing on a ledge
+    // settles the view without a jolt.
+    static constexpr float kCameraEaseX = 0.06667f;
+    static constexpr float kCameraEaseY = 0.15f;
+    // Where the camera keeps the hero, in shares of the screen's height, the
+    // same in both worlds: her feet rest this high above the bottom edge; a
+    // fall may take them down to the low mark before the view follows; her
+    // head stays at least the head room below the top edge, clear of the
+    // level's overlay there.
+    static constexpr float kFeetRestShare = 0.18f;
+    static constexpr float kFeetLowShare = 0.10f;
+    static constexpr float kHeadRoomShare = 0.22f;
+
+    // How the player's flip shows. The turn is the game's own: the screen
+    // turns half round in getFlipDuration(). With reduced motion the view
+    // cross-fades to the other world instead, in kFadeFlipDuration.
+    enum class FlipStyle { Turn, Fade };
+    static constexpr float kFadeFlipDuration = 0.4f;
+
     static Universe* getInstance();
 
     ~Universe() override;
@@ -92,6 +113,22 @@ public:
     int canFlip();
     int flip();
     void forcedFlip(float duration);
+    // The flip without the turn: the view as it stands is kept as a picture
+    // over the screen, the world is turned at once underneath it, and the
+    // picture fades away over `duration`; the world waits as long.
+    void forcedFade(float duration);
+    // The player's choice (isReducedMotionChosen), unless a run fixed the
+    // style (a replay or a recording must flip the same way every time).
+    FlipStyle getFlipStyle() const;
+    void setFlipStyleOverride(std::optional<FlipStyle> style) { _flipStyleOverride = style; }
+    // Reduced motion as the player chose it: the user file's setting, or the
+    // desktop settings' preset ("reducedMotion" in settings.json), which the
+    // application hands over at launch.
+    bool isReducedMotionChosen() const;
+    void setReducedMotionPreset(bool preset) { _reducedMotionPreset = preset; }
+    // The pause menu's switch: the user file keeps the new choice, and the
+    // preset gives way to it.
+    void chooseReducedMotion(bool reduced);
     // What the flip (B), blur (X) and clone (Y) keys do in play; a refused
     // key shows the refusal cue.
     void onFlipKey();
@@ -108,6 +145,9 @@ public:
 
     // ---- the camera ----
     void updateCameraWithEase(float ex, float ey);
+    // Keeps the map's side edges outside the screen and the view within one
+    // screen above or below the map (beyond the map the worlds go on: the sky
+    // above, solid ground below).
     bool setRootInView();
     void dragCamera(const Vec2& delta);
     void dragRoot(const Vec2& delta);
@@ -167,9 +207,13 @@ protected:
     Universe();
 
 private:
+    static Rect visibleRect();
     Action* buildEffectAction(const std::string& name, float duration, int depth) const;
     void finishTransition();
     void onFlipTurned(float duration);
+    // Turns the root half round about the hero's feet and sets her at the
+    // mirrored place across, at once (`duration` 0) or as a sine-eased turn.
+    void turnRoot(float duration);
     void setMobileControlsShown(bool shown);
 
     bool _isInit = false;
@@ -198,13 +242,15 @@ private:
     std::vector<World*> _worlds;
     std::set<int> _flipRefs;
     std::vector<RefPtr<Node>> _pausedTargets;
-    Vec2 _cameraEase{0.06667f, 1.0f};
+    Vec2 _cameraEase{kCameraEaseX, kCameraEaseY};
     bool _editAdds = false;
     bool _recoverPending = false;
     // The zoom hides the pad and brings back only one that was shown.
     bool _padShownBeforeZoom = true;
     float _playTime = 0.0f;
     std::uint64_t _loadFrame = 0;
+    std::optional<FlipStyle> _flipStyleOverride;
+    bool _reducedMotionPreset = false;
     // Level-end requests that came while a fade ran; run when it ends.
     std::vector<std::function<void()>> _waitingTransitions;
 };

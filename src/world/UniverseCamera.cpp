@@ -1,7 +1,9 @@
-// The camera: the root node moves so that the hero stays centred, eased per
-// frame, and never so far that space beyond the map shows; dragging and zoom.
+// The camera: the root node moves so that the hero stays in the middle across
+// and at one height on the screen in both worlds, eased per frame, never past
+// the map's side edges; dragging and zoom.
 #include "world/Universe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AppController.h"
@@ -23,13 +25,7 @@ namespace pw {
 namespace {
 
 constexpr float kTiny = 0.001f;
-const Vec2 kDefaultCameraEase{0.06667f, 1.0f};
-
-bool sameRect(const Rect& a, const Rect& b)
-{
-    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
-           a.size.height == b.size.height;
-}
+const Vec2 kDefaultCameraEase{Universe::kCameraEaseX, Universe::kCameraEaseY};
 
 float floatOf(const Json::Value& record, const char* key, float fallback)
 {
@@ -39,26 +35,51 @@ float floatOf(const Json::Value& record, const char* key, float fallback)
 
 } // namespace
 
+Rect Universe::visibleRect()
+{
+    const Director* director = Director::getInstance();
+    return Rect{director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
 void Universe::updateCameraWithEase(float ex, float ey)
 {
     if (ex < kTiny && ey < kTiny) return;
     Unit* hero = getCurrentHero();
     if (!hero || !_root || !hero->getParent()) return;
 
-    const Director* director = Director::getInstance();
-    const Vec2 centre = director->getVisibleOrigin() +
-                        Vec2{director->getVisibleSize().width / 2, director->getVisibleSize().height / 2};
-    const Vec2 delta = hero->getParent()->convertToWorldSpace(hero->getPosition()) - centre;
-    if (delta.x == 0.0f && delta.y == 0.0f) return;
+    // The same rule in both worlds: the view follows her across, and holds her
+    // feet at a fixed height while she stands; in the air it waits for her to
+    // land, unless she would leave the band that keeps her on the screen and
+    // clear of the overlay at the top. Walking on a ceiling (gravity turned)
+    // the rule is mirrored: her feet rest below the top edge.
+    const Rect screen = visibleRect();
+    const float h = screen.size.height;
+    const Vec2 feet = hero->getParent()->convertToWorldSpace(hero->getPosition());
+    const Vec2 head =
+        hero->convertToWorldSpace(hero->getAnchorPointInPoints() + Vec2{0.0f, hero->getHeroCollideHeight()});
+    const float height = std::fabs(head.y - feet.y);
+    float rest = screen.getMinY() + kFeetRestShare * h;
+    float low = screen.getMinY() + kFeetLowShare * h;
+    float high = screen.getMaxY() - kHeadRoomShare * h - height;
+    if (head.y < feet.y) {
+        rest = high = screen.getMaxY() - kHeadRoomShare * h;
+        low = screen.getMinY() + kFeetLowShare * h + height;
+    }
+    high = std::max(low, high);
+    const bool settle = ey >= 1.0f || !hero->isAirborne();
+    const Vec2 delta{feet.x - screen.getMidX(), settle ? feet.y - rest : 0.0f};
+    if (delta.x == 0.0f && delta.y == 0.0f && feet.y >= low && feet.y <= high) return;
 
     const Vec2 old = _root->getPosition();
     _root->setPosition(old - delta);
-    const Rect box = _root->getBoundingBox();
-    const bool moved = setRootInView();
+    setRootInView();
     const Vec2 target = _root->getPosition();
     _heroHeightOffset = 0.0f;
-    _root->setPosition(Vec2{old.x + (target.x - old.x) * ex, old.y + (target.y - old.y) * ey});
-    if (moved && !sameRect(_root->getBoundingBox(), box)) setRootInView();
+    float y = old.y + (target.y - old.y) * std::min(ey, 1.0f);
+    // Moving the root by m moves her on the screen by m.
+    y = std::clamp(y, old.y + low - feet.y, old.y + high - feet.y);
+    _root->setPosition(Vec2{old.x + (target.x - old.x) * ex, y});
+    setRootInView();
 }
 
 bool Universe::setRootInView()
@@ -66,9 +87,11 @@ bool Universe::setRootInView()
     if (!_root) return false;
     Node* parent = _root->getParent();
     if (!parent) return false;
-    const Director* director = Director::getInstance();
-    const Vec2 low = parent->convertToNodeSpace(director->getVisibleOrigin());
-    const Vec2 high = parent->convertToNodeSpace(director->getVisibleOrigin() + Vec2{director->getVisibleSize().width, director->getVisibleSize().height});
+    const Rect screen = visibleRect();
+    const Vec2 low = parent->convertToNodeSpace(screen.origin);
+    const Vec2 high = parent->convertToNodeSpace(Vec2{screen.getMaxX(), screen.getMaxY()});
+    // Up and down the view may go one screen past the map; across, never.
+    const float beyond = high.y - low.y;
     bool moved = false;
     Vec2 position = _root->getPosition();
     Rect box = _root->getBoundingBox();
@@ -76,8 +99,8 @@ bool Universe::setRootInView()
         position.x -= box.getMinX() - low.x;
         moved = true;
     }
-    if (box.getMinY() > low.y) {
-        position.y -= box.getMinY() - low.y;
+    if (box.getMinY() - beyond > low.y) {
+        position.y -= box.getMinY() - beyond - low.y;
         moved = true;
     }
     if (moved) {
@@ -89,8 +112,8 @@ bool Universe::setRootInView()
         position.x += high.x - box.getMaxX();
         movedBack = true;
     }
-    if (box.getMaxY() < high.y) {
-        position.y += high.y - box.getMaxY();
+    if (box.getMaxY() + beyond < high.y) {
+        position.y += high.y - box.getMaxY() - beyond;
         movedBack = true;
     }
     if (movedBack) _root->setPosition(position);

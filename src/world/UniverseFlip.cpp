@@ -2,14 +2,17 @@
 // current one, and what may forbid it.
 #include "world/Universe.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "engine/actions/ColorActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TransformActions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "framework/MessageId.h"
 #include "persistence/UserDataManager.h"
 #include "skills/SkillSystem.h"
@@ -25,6 +28,9 @@ namespace pw {
 
 namespace {
 
+// Over the worlds (the root, 0) and under the overlay and the pad (10).
+constexpr int kFadeFlipPictureZOrder = 5;
+constexpr const char* kFadeFlipPicture = "fade flip";
 // Points between the top of her head and the cue's centre.
 constexpr float kRefusalCueGap = 64.0f;
 
@@ -46,50 +52,111 @@ int Universe::canFlip()
     return hero->canFlip() ? 1 : 0;
 }
 
+Universe::FlipStyle Universe::getFlipStyle() const
+{
+    if (_flipStyleOverride) return *_flipStyleOverride;
+    return isReducedMotionChosen() ? FlipStyle::Fade : FlipStyle::Turn;
+}
+
+bool Universe::isReducedMotionChosen() const
+{
+    return _reducedMotionPreset || UserDataManager::getInstance().getReducedMotion();
+}
+
+void Universe::chooseReducedMotion(bool reduced)
+{
+    UserDataManager::getInstance().setReducedMotion(reduced);
+    _reducedMotionPreset = false;
+}
+
 int Universe::flip()
 {
     const int r = canFlip();
     if (r != 1) return r;
     dragCameraStop();
-    forcedFlip(_flipDuration);
+    if (getFlipStyle() == FlipStyle::Fade) forcedFade(kFadeFlipDuration);
+    else forcedFlip(_flipDuration);
     UserDataManager::getInstance().addCurrentFlipTimes(1);
     return 1;
+}
+
+void Universe::turnRoot(float duration)
+{
+    // The world turns about her feet, so that her twin, who stands on the same
+    // ground from the other side, comes up at her height. Across, the map
+    // comes round mirrored about the screen's middle, so she slides to the
+    // mirrored place during the turn instead of flying over in an arc, and the
+    // camera has nothing to catch up afterwards. Without a hero the turn is
+    // about the screen's centre.
+    const Rect screen = visibleRect();
+    Vec2 pivot{screen.getMidX(), screen.getMidY()};
+    if (Unit* hero = getCurrentHero(); hero && hero->getParent()) {
+        pivot = hero->getParent()->convertToWorldSpace(hero->getPosition());
+    }
+    Node* parent = _root->getParent();
+    if (!parent) return;
+    const Vec2 local = _root->convertToNodeSpace(pivot);
+    const Size& size = _root->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        setAnchorKeepingPlace(_root, Vec2{local.x / size.width, local.y / size.height});
+    }
+    const Vec2 from = parent->convertToNodeSpace(pivot);
+    const Vec2 to = parent->convertToNodeSpace(Vec2{2.0f * screen.getMidX() - pivot.x, pivot.y});
+    const Vec2 slide{to.x - from.x, 0.0f};
+    if (duration <= 0.0f) {
+        _root->setRotation(_root->getRotation() + 180.0f);
+        _root->setPosition(_root->getPosition() + slide);
+        return;
+    }
+    if (slide.x != 0.0f) _root->runAction(EaseSineInOut::create(MoveBy::create(duration * 0.99f, slide)));
+    _root->runAction(EaseSineInOut::create(RotateBy::create(duration, 180.0f)));
 }
 
 void Universe::forcedFlip(float duration)
 {
     if (!_root) return;
-    Unit* hero = getCurrentHero();
-    float c = (hero ? hero->getHeroCollideHeight() : 0.0f) * _root->getScaleY() - _heroHeightOffset;
-    // Keep the map's edge in view while the turn lifts or lowers the root.
-    const Director* director = Director::getInstance();
-    Node* parent = _root->getParent();
-    const Rect box = _root->getBoundingBox();
-    if (c > 0 && parent) {
-        const Vec2 origin = parent->convertToNodeSpace(director->getVisibleOrigin());
-        if (c > origin.y - box.getMinY()) c = origin.y - box.getMinY();
-    } else if (c < 0 && parent) {
-        const Vec2 corner = parent->convertToNodeSpace(director->getVisibleOrigin() + Vec2{director->getVisibleSize().width, director->getVisibleSize().height});
-        const float room = box.getMaxY() - corner.y;
-        if (std::fabs(c) > room) c = std::copysign(room, c);
-    }
-    _root->runAction(EaseSineInOut::create(MoveBy::create(duration * 0.99f, Vec2{0.0f, -c})));
     _flipping = true;
-
-    // Turn about the point under the screen centre.
-    if (parent) {
-        const Vec2 centre = director->getVisibleOrigin() + Vec2{director->getVisibleSize().width / 2,
-                                                                director->getVisibleSize().height / 2};
-        const Vec2 local = _root->convertToNodeSpace(centre);
-        const Size& size = _root->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            setAnchorKeepingPlace(_root, Vec2{local.x / size.width, local.y / size.height});
-        }
-    }
+    turnRoot(duration);
     FlipWorldData started{0, duration};
     postMessage(MessageId::FlipWorld, &started);
-    _root->runAction(Sequence::create(EaseSineInOut::create(RotateBy::create(duration, 180.0f)),
+    _root->runAction(Sequence::create(DelayTime::create(duration),
                                       CallFunc::create([this, duration] { onFlipTurned(duration); })));
+}
+
+void Universe::forcedFade(float duration)
+{
+    if (!_root || !_scene) return;
+    _flipping = true;
+    // The picture of the world being left, without the overlay and the pad,
+    // which stay live above it.
+    Sprite* leaving = nullptr;
+    const Rect screen = visibleRect();
+    if (RenderTexture* shot = RenderTexture::create(static_cast<int>(screen.size.width),
+                                                    static_cast<int>(screen.size.height))) {
+        shot->setVirtualViewport(screen);
+        const bool uiShown = _uiLayer && _uiLayer->isVisible();
+        if (_uiLayer) _uiLayer->setVisible(false);
+        shot->beginWithClear(Color4F{0.0f, 0.0f, 0.0f, 1.0f});
+        shot->render(_scene);
+        shot->end();
+        if (_uiLayer) _uiLayer->setVisible(uiShown);
+        leaving = shot->getSprite();
+    }
+    // The worlds swap at once underneath: every layer shows or hides without
+    // its own fade, the picture does the fading.
+    turnRoot(0.0f);
+    FlipWorldData started{0, 0.0f};
+    postMessage(MessageId::FlipWorld, &started);
+    if (leaving) {
+        leaving->setName(kFadeFlipPicture);
+        leaving->setAnchorPoint(Vec2{0.5f, 0.5f});
+        leaving->setPosition(Vec2{screen.getMidX(), screen.getMidY()});
+        _scene->addChild(leaving, kFadeFlipPictureZOrder);
+        // Linear: one even change of brightness from one world to the other,
+        // never a flash.
+        leaving->runAction(Sequence::create(FadeOut::create(duration), RemoveSelf::create()));
+    }
+    _root->runAction(Sequence::create(DelayTime::create(duration), CallFunc::create([this] { onFlipTurned(0.0f); })));
 }
 
 void Universe::onFlipTurned(float duration)

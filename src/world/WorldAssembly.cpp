@@ -13,6 +13,7 @@
 #include "physics/RaftSystem.h"
 #include "world/BGLayer.h"
 #include "world/DecorationLayer.h"
+#include "world/FlipFade.h"
 #include "world/GameTerrain.h"
 #include "world/MapParser.h"
 #include "world/NodeAnchor.h"
@@ -132,9 +133,9 @@ void World::fadeSurface(bool shown, float duration)
         _surfaceLayer->setVisible(shown);
     } else if (shown) {
         _surfaceLayer->runAction(Sequence::create(DelayTime::create(0.01f * duration), Show::create(),
-                                                  FadeIn::create(0.99f * duration)));
+                                                  createFlipFadeIn(0.99f * duration)));
     } else {
-        _surfaceLayer->runAction(Sequence::create(FadeOut::create(0.99f * duration), Hide::create()));
+        _surfaceLayer->runAction(Sequence::create(createFlipFadeOut(0.99f * duration), Hide::create()));
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Draws the pause menu's round buttons (resume, home, restart, camera, sound on
-# and off) and the pieces overlay's icons (the piece and the energy bolt), in
-# the grey-disc look of the on-screen pad.
+# and off, the flip's turn or cross-fade) and the pieces overlay's icons (the piece and the energy bolt) and
+# its backing plate, in the grey-disc look of the on-screen pad.
 import math, os
 
 from raster import ROOT, canvas, png, save
@@ -107,11 +107,42 @@ for name, muted in (("mute_no", False), ("mute_yes", True)):
         arc(cv, 50, 48, 18, 22, 310, 360, GLYPH)
     save(cv, "ui/pause/%s.png" % name)
 
-# The piece: a small two-tone diamond, one half from each world.
+# The flip's look: the turn (a half-round arrow) or, with reduced motion, the
+# cross-fade (two overlapping squares, one of each world).
+cv = button()
+arc(cv, 48, 48, 17, 23, 20, 200, GLYPH)
+polygon(cv, [(16, 52), (36, 52), (26, 66)], GLYPH)
+save(cv, "ui/pause/motion_turn.png")
+
+cv = button()
+rect(cv, 24, 26, 56, 58, GLYPH)
+rect(cv, 40, 40, 72, 72, (150, 150, 156, 255))
+rect(cv, 40, 40, 56, 58, (200, 200, 204, 255))
+save(cv, "ui/pause/motion_fade.png")
+
+# The piece: a small two-tone diamond, one half from each world, in a grey rim
+# so that each half still shows against a sky of its own colour.
 cv = canvas(40, 40)
-polygon(cv, [(20, 2), (38, 20), (20, 38), (2, 20)], (235, 235, 240, 255))
-polygon(cv, [(20, 2), (20, 38), (2, 20)], (30, 30, 36, 255))
+polygon(cv, [(20, 0), (40, 20), (20, 40), (0, 20)], (150, 150, 158, 255))
+polygon(cv, [(20, 4), (36, 20), (20, 36), (4, 20)], (235, 235, 240, 255))
+polygon(cv, [(20, 4), (20, 36), (4, 20)], (30, 30, 36, 255))
 save(cv, "ui/coin_piece/piece.png")
+
+# The plate behind the level's overlay: a dark, half-clear rounded panel, so
+# that its light texts read over the black world's pale sky and the white
+# world's dark one alike. Drawn at the size it is shown (no stretching).
+def plate(w, h, r, c):
+    cv = canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            dx = max(r - x - 0.5, 0, x + 0.5 - (w - r))
+            dy = max(r - y - 0.5, 0, y + 0.5 - (h - r))
+            edge = r - (dx * dx + dy * dy) ** 0.5
+            if edge > 0:
+                put(cv, x, y, c[:3] + (int(c[3] * min(1.0, edge)),))
+    return cv
+
+save(plate(140, 100, 16, (22, 22, 26, 190)), "ui/coin_piece/plate.png")
 
 cv = canvas(32, 32)
 polygon(cv, [(19, 1), (6, 18), (15, 18), (12, 31), (26, 12), (17, 12)], (120, 200, 240, 255))

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-# Draws the selection screen's pictures: one card per level, the light and
-# shadow behind the centred card, the placeholder card, the chapter titles in
-# English and French, the level dots and the small top-right icons.
+# Draws the selection screen's pictures: one card per level (opaque, so that a
+# card drawn over its neighbour hides it), the light and shadow behind the
+# centred card, the placeholder card, the chapter titles in English and
+# French, the level dots, the lock on cards not open yet and the small
+# top-right icons.
 import math, os
 
 from raster import ROOT, canvas, png, save
@@ -11,6 +13,18 @@ def rect(cv, x0, y0, x1, y1, c):
     for y in range(max(0, y0), min(h, y1)):
         for x in range(max(0, x0), min(w, x1)):
             px[(y * w + x) * 4:(y * w + x) * 4 + 4] = bytes(c)
+
+def tint(cv, x0, y0, x1, y1, c, alpha):
+    # Lays a colour over what is drawn there, leaving the pixels opaque: a card
+    # must hide whatever lies behind it on the screen.
+    w, h, px = cv
+    a = alpha / 255.0
+    for y in range(max(0, y0), min(h, y1)):
+        for x in range(max(0, x0), min(w, x1)):
+            i = (y * w + x) * 4
+            for k in range(3):
+                px[i + k] = int(round(px[i + k] * (1 - a) + c[k] * a))
+            px[i + 3] = 255
 
 def disc(cv, cx, cy, r, c, soft=False):
     w, h, px = cv
@@ -61,7 +75,7 @@ for chapter in range(1, 5):
         split = 60 + level * 4
         rect(cv, 0, split, 275, 155, (24, 24, 28, 255))
         rect(cv, 0, 0, 275, split, (228, 228, 232, 255))
-        rect(cv, 8, 8, 267, 147, base + (90,))
+        tint(cv, 8, 8, 267, 147, base, 90)
         text(cv, "%d-%d" % (chapter, level), 85, 50, 7, (250, 250, 250, 255))
         text(cv, "%d-%d" % (chapter, level), 88, 53, 7, (20, 20, 24, 255))
         save(cv, "ui/select_scene/%d_%d.png" % (chapter, level))
@@ -77,6 +91,21 @@ save(cv, "ui/select_scene/shadow.png")
 cv = canvas(24, 24)
 disc(cv, 12, 12, 11, (255, 255, 255, 255))
 save(cv, "ui/select_scene/dot.png")
+
+# The lock on a card the player cannot enter yet: a padlock, pale with a dark
+# edge so that it reads on the greyed card of either world's colours.
+cv = canvas(72, 84)
+w, h, px = cv
+for y in range(44):
+    for x in range(w):
+        d = ((x + 0.5 - 36) ** 2 + (y + 0.5 - 34) ** 2) ** 0.5
+        if 11 <= d <= 24:
+            px[(y * w + x) * 4:(y * w + x) * 4 + 4] = bytes((24, 24, 28, 255) if d < 14 or d > 21 else (236, 236, 240, 255))
+rect(cv, 8, 38, 64, 82, (24, 24, 28, 255))
+rect(cv, 12, 42, 60, 78, (236, 236, 240, 255))
+disc(cv, 36, 56, 6, (24, 24, 28, 255))
+rect(cv, 33, 58, 39, 70, (24, 24, 28, 255))
+save(cv, "ui/select_scene/lock.png")
 for name, colour in (("achi", (230, 190, 60, 255)), ("leaderboard", (90, 170, 230, 255)),
                      ("more_app", (140, 200, 110, 255)), ("plain", (180, 180, 180, 255))):
     cv = canvas(64, 64)

@@ -109,14 +109,6 @@ std::string parseArguments(int argc, char** argv, SoakOptions& options, bool& he
     return "";
 }
 
-// build/bin/pwsoak finds build/assets beside its own folder, as the game does.
-std::string builtAssetRoot(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
 
 // Every section whose black and white maps both exist under some root.
 std::vector<SoakSection> findSections(const std::vector<std::string>& roots)
@@ -142,7 +134,7 @@ int main(int argc, char** argv)
 
     std::vector<std::string> roots = options.assetDirs;
     std::error_code ec;
-    const std::string built = builtAssetRoot(argv[0]);
+    const std::string built = app::builtAssetRoot(argv[0]);
     if (std::filesystem::is_directory(built, ec)) roots.push_back(built);
     FileUtils::getInstance().setSearchPaths(app::searchPathsForRoots(roots));
     if (options.sections.empty()) options.sections = findSections(roots);

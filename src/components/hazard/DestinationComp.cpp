@@ -3,6 +3,9 @@
 // In the first section of the game it waits, hidden, for the opening story.
 #include "components/hazard/DestinationComp.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/AppController.h"
 #include "characters/Character.h"
 #include "characters/ItemEventData.h"
@@ -11,6 +14,7 @@
 #include "framework/GameMessage.h"
 #include "framework/MessageId.h"
 #include "world/DetectorChangedData.h"
+#include "world/NodeAnchor.h"
 #include "world/Universe.h"
 
 namespace pw {
@@ -84,11 +88,26 @@ void DestinationComp::startModelActions()
     if (!model) return;
     _originScaleX = model->getScaleX();
     _originScaleY = model->getScaleY();
+    standClearOfTheGround(model);
     // Back to the remembered scale, not by the inverse factor, so rounding
     // never lets the pulse drift.
     model->runAction(RepeatForever::create(Sequence::create(ScaleBy::create(kPulseSeconds, kPulseScale),
                                                             ScaleTo::create(kPulseSeconds, _originScaleX, _originScaleY))));
     model->runAction(RepeatForever::create(RotateBy::create(1.0f, kTurnDegreesPerSecond)));
+}
+
+void DestinationComp::standClearOfTheGround(Node* model)
+{
+    // It turns about its own centre, raised so that no part of the turn, at
+    // the top of its pulse, reaches below the foot it stands on: a portal that
+    // spun about its foot would sink into the terrain for half of every turn.
+    const Size& size = model->getContentSize();
+    const float width = size.width * std::fabs(_originScaleX);
+    const float height = size.height * std::fabs(_originScaleY);
+    const float foot = model->getPositionY() - model->getAnchorPoint().y * height;
+    setAnchorKeepingPlace(model, Vec2{0.5f, 0.5f});
+    const float reach = 0.5f * std::hypot(width, height) * kPulseScale;
+    model->setPositionY(std::max(model->getPositionY(), foot + reach));
 }
 
 void DestinationComp::onDetectorChanged(const DetectorChangedData& data)

@@ -45,6 +45,7 @@ protected:
 
 private:
     void startModelActions();
+    void standClearOfTheGround(Node* model);
     void dropSubscriptions();
 
     float _originScaleX = 1.0f;

@@ -3,6 +3,8 @@
 // target saved and re-read, a custom shader, and batching.
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +156,26 @@ TEST_F(RenderPixelTest, RenderTargetSavedAsPngAndJpegAndReadAgain)
     EXPECT_EQ(flat.a, 255);
     EXPECT_NEAR(flat.b, 128, 12);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderPixelTest, ARenderTargetBlendsWhateverStateTheLastFrameLeft)
+{
+    // A picture may be taken before the first frame of a run is drawn (a
+    // capture run draws none but its own): the target sets up the drawing
+    // state itself, blending included.
+    glDisable(GL_BLEND);
+    RenderTexture* target = RenderTexture::create(16, 16);
+    ASSERT_NE(target, nullptr);
+    LayerColor* half = LayerColor::create(Color4B{0, 0, 255, 128}, 16, 16);
+    Node* holder = Node::create();
+    holder->addChild(half);
+    target->beginWithClear(Color4F{1, 0, 0, 1});
+    target->render(holder);
+    target->end();
+    const Color4B mixed = target->newImage().getPixel(8, 8);
+    EXPECT_NEAR(mixed.r, 127, 3) << "the red under the half-clear blue shows";
+    EXPECT_NEAR(mixed.b, 128, 3);
+    EXPECT_EQ(mixed.a, 255);
 }
 
 TEST_F(RenderPixelTest, CustomShaderInvertsColours)

@@ -6,6 +6,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/core/QuadCorners.h"
 #include "engine/render/Sprite.h"
 
 using namespace pw;
@@ -56,8 +57,10 @@ TEST_F(SpriteTest, TextureRectGivesSizeCornersAndCoordinates)
     ASSERT_EQ(queue.seen.size(), 1u);
     const Quad& q = queue.seen[0];
     // Centred on (100, 100); v grows down the image, so the top edge has v = 0.
-    expectCorner(q.bottomLeft, 90, 95, 0.1f, 0.2f);
-    expectCorner(q.topRight, 110, 105, 0.3f, 0.0f);
+    // The edges inside the sheet are pulled in by half a texel (10.5, 29.5, 9.5
+    // texels); the top edge lies on the sheet's border and stays.
+    expectCorner(q.bottomLeft, 90, 95, 0.105f, 0.19f);
+    expectCorner(q.topRight, 110, 105, 0.295f, 0.0f);
     EXPECT_EQ(queue.lastTexture, sheet.get());
 }
 
@@ -68,7 +71,7 @@ TEST_F(SpriteTest, FlipsSwapCoordinatesNotCorners)
     sprite->setFlippedX(true);
     sprite->setFlippedY(true);
     Quad q = sprite->buildQuad(AffineTransform::IDENTITY);
-    expectCorner(q.bottomLeft, 0, 0, 0.5f, 0.0f);
+    expectCorner(q.bottomLeft, 0, 0, 0.495f, 0.0f);
     expectCorner(q.topRight, 50, 50, 0.0f, 1.0f);
 }
 
@@ -85,11 +88,35 @@ TEST_F(SpriteTest, TrimmedAndRotatedFramesKeepTheirUntrimmedSize)
     // Drawn area: x 7..27, y 10..20.
     EXPECT_NEAR(q.bottomLeft.position.x, 7.0f, 1e-4f);
     EXPECT_NEAR(q.topRight.position.y, 20.0f, 1e-4f);
-    // The picture's top-left corner is the stored area's top-right corner.
-    EXPECT_NEAR(q.topLeft.u, 0.7f, 1e-5f);
-    EXPECT_NEAR(q.topLeft.v, 0.2f, 1e-5f);
-    EXPECT_NEAR(q.bottomRight.u, 0.6f, 1e-5f);
-    EXPECT_NEAR(q.bottomRight.v, 0.6f, 1e-5f);
+    // The picture's top-left corner is the stored area's top-right corner
+    // (every edge of this one lies inside the sheet: half a texel in).
+    EXPECT_NEAR(q.topLeft.u, 0.695f, 1e-5f);
+    EXPECT_NEAR(q.topLeft.v, 0.21f, 1e-5f);
+    EXPECT_NEAR(q.bottomRight.u, 0.605f, 1e-5f);
+    EXPECT_NEAR(q.bottomRight.v, 0.59f, 1e-5f);
+}
+
+TEST_F(SpriteTest, APictureCutFromASheetNeverSamplesItsNeighbour)
+{
+    // Linear filtering at the last texel of a frame would blend in the next
+    // frame of the sheet; a whole texture clamps at its border instead.
+    struct Case {
+        Rect rect;
+        float left, right, top, bottom; // texels
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 50}, 0, 100, 0, 50},       // the whole sheet: nothing moves
+        {{40, 10, 20, 20}, 40.5f, 59.5f, 10.5f, 29.5f}, // inside it: every edge in
+        {{0, 30, 30, 20}, 0, 29.5f, 30.5f, 50}, // in a corner: only the inner edges
+        {{40, 0, 1, 1}, 40, 41, 0, 1},          // a single texel has nothing to give
+    };
+    for (const Case& c : cases) {
+        const QuadTexCoords coords = QuadTexCoords::forTextureRect(c.rect, false, 100, 50);
+        EXPECT_NEAR(coords.topLeft.u * 100, c.left, 1e-3f) << c.rect.origin.x;
+        EXPECT_NEAR(coords.bottomRight.u * 100, c.right, 1e-3f) << c.rect.origin.x;
+        EXPECT_NEAR(coords.topLeft.v * 50, c.top, 1e-3f) << c.rect.origin.y;
+        EXPECT_NEAR(coords.bottomRight.v * 50, c.bottom, 1e-3f) << c.rect.origin.y;
+    }
 }
 
 TEST_F(SpriteTest, ColourIsTintTimesOpacityPremultiplied)

@@ -28,6 +28,11 @@ TEST(CommandLine, OptionsAreRead)
     EXPECT_EQ(r.options->windowWidth, 1920);
     EXPECT_EQ(r.options->windowHeight, 1080);
 
+    ParseResult shots = parseCommandLine({"--screenshot", "x.png", "--screenshot-at", "300,40,300", "--reduced-motion"});
+    ASSERT_TRUE(shots.options) << shots.error;
+    EXPECT_EQ(shots.options->screenshotFrames, (std::vector<std::uint64_t>{300, 40, 300}));
+    EXPECT_TRUE(shots.options->reducedMotion);
+
     ParseResult none = parseCommandLine({});
     ASSERT_TRUE(none.options);
     EXPECT_FALSE(none.options->headless);
@@ -72,6 +77,11 @@ TEST(CommandLine, BadUseNamesTheOption)
         {{"--window", "1280x720x2"}, "--window"},
         {{"--window", "100x100"}, "--window"},   // smaller than any screen the game lays out
         {{"--window", "99999x720"}, "--window"}, // past the settings' limit
+        {{"--screenshot-at", "40"}, "--screenshot"}, // names its pictures after --screenshot's file
+        {{"--screenshot", "x.png", "--screenshot-at"}, "--screenshot-at"},
+        {{"--screenshot", "x.png", "--screenshot-at", "40,,90"}, "--screenshot-at"},
+        {{"--screenshot", "x.png", "--screenshot-at", "0"}, "--screenshot-at"},
+        {{"--screenshot", "x.png", "--screenshot-at", "40,"}, "--screenshot-at"},
     };
     for (const Case& c : cases) {
         ParseResult r = parseCommandLine(c.args);

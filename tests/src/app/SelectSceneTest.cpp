@@ -1,5 +1,7 @@
-// The selection strip headless: its lock at the check point, snapping after a
-// drag or flick, key stepping and scrolling, and A entering the centred level.
+// The selection strip headless: its lock at the check point (grey cards with a
+// lock on them), snapping after a drag or flick, key stepping and scrolling,
+// the cue when a move runs into a locked card, A entering the centred level,
+// and only buttons that lead somewhere shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ScratchDir.h"
 #include "data/LocalizationManager.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "input/ButtonController.h"
 #include "input/ControllerEventData.h"
@@ -95,6 +98,9 @@ TEST_F(SelectSceneTest, CheckPointLocksTheStripAndGreysLaterCards)
             if (i > 31) continue;
             const bool grey = scene->getButton(i)->getColor().r < 255;
             EXPECT_EQ(grey, i > c.lockIndex) << c.checkPoint << " card " << i;
+            Node* lock = scene->getButton(i)->getChildByName("lock");
+            ASSERT_NE(lock, nullptr);
+            EXPECT_EQ(lock->isVisible(), i > c.lockIndex) << c.checkPoint << " card " << i;
         }
         // Moving the lock back greys the cards above it again.
         scene->setLock(0);
@@ -186,6 +192,71 @@ TEST_F(SelectSceneTest, KeyScrollingStopsAtTheLock)
     step(5);
     control(scene, ControllerKey::Right, false);
     EXPECT_EQ(settle(scene), 3) << "the raised check point opens the next card";
+}
+
+TEST_F(SelectSceneTest, AMoveOntoALockedCardIsRefusedWithACue)
+{
+    SelectScene* scene = start(3); // cards 0..2 open
+    scene->jumpToIndex(2);
+    auto tapKey = [scene](int key, int frames) {
+        control(scene, key, true);
+        step(frames);
+        control(scene, key, false);
+    };
+    tapKey(ControllerKey::Right, 5);
+    EXPECT_EQ(settle(scene), 2) << "the strip stays on the last open card";
+    EXPECT_EQ(scene->getRefusals(), 1);
+    Node* hint = scene->getChildByName("locked hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GT(hint->getOpacity(), 0) << "the line saying why is showing";
+    step(120);
+    EXPECT_EQ(hint->getOpacity(), 0) << "and goes again";
+    // Held against the lock: refused once, when the key is let go.
+    tapKey(ControllerKey::Right, 120);
+    EXPECT_EQ(settle(scene), 2);
+    EXPECT_EQ(scene->getRefusals(), 2);
+    // Moves among open cards, and past the very last card, refuse nothing.
+    tapKey(ControllerKey::Left, 5);
+    EXPECT_EQ(settle(scene), 1);
+    scene->setLockByCheckPoint(33);
+    scene->jumpToIndex(31);
+    tapKey(ControllerKey::Right, 5);
+    EXPECT_EQ(settle(scene), 31);
+    EXPECT_EQ(scene->getRefusals(), 2);
+}
+
+TEST_F(SelectSceneTest, OnlyButtonsThatLeadSomewhereAreShown)
+{
+    SelectScene* scene = start(1);
+    // Their screens are not built yet: none of them is shown.
+    for (const char* name : {"btn1", "btn2", "btn3", "btn4"}) {
+        Node* button = scene->getCsbNode()->getChildByName(name);
+        if (button) {
+            EXPECT_FALSE(button->isVisible()) << name;
+        }
+    }
+    Node* corner = scene->getCsbNode()->getChildByName("rt");
+    ASSERT_NE(corner, nullptr);
+    for (Node* button : corner->getChildren()) EXPECT_FALSE(button->isVisible()) << button->getName();
+}
+
+TEST_F(SelectSceneTest, EveryLevelCardIsOpaque)
+{
+    // The enlarged centre card is drawn over its neighbours: a see-through
+    // card would show them through it.
+    ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+    for (int c = 1; c <= levels.getMaxChapter(); ++c) {
+        for (int l = 1; l <= levels.getMaxLevel(); ++l) {
+            const std::string name = "ui/select_scene/" + std::to_string(c) + "_" + std::to_string(l) + ".png";
+            Image card;
+            ASSERT_TRUE(card.initWithImageFile(name)) << name;
+            int clear = 0;
+            for (int y = 0; y < card.getHeight(); ++y) {
+                for (int x = 0; x < card.getWidth(); ++x) clear += card.getPixel(x, y).a < 255 ? 1 : 0;
+            }
+            EXPECT_EQ(clear, 0) << name;
+        }
+    }
 }
 
 TEST_F(SelectSceneTest, AEntersTheCentredUnlockedLevel)

@@ -69,6 +69,29 @@ TEST(ReplayFileTest, TheMapsFingerprintIsReadAndWrittenAfterTheLevelLine)
     }
 }
 
+TEST(ReplayFileTest, AReducedMotionRunSaysSoBeforeItsKeys)
+{
+    const std::vector<Event> events{{3, ControllerKey::B, P}};
+    ReplayFile replay;
+    ASSERT_TRUE(replay.parse(ReplayFile::format("1_2_1", events, "0a1b2c3d", true))) << replay.getError();
+    EXPECT_TRUE(replay.getReducedMotion());
+    EXPECT_EQ(replay.getEvents(), events);
+    // Without the line, or with "motion turn", the flip is the turn.
+    ASSERT_TRUE(replay.parse(ReplayFile::format("1_2_1", events)));
+    EXPECT_FALSE(replay.getReducedMotion());
+    EXPECT_EQ(ReplayFile::format("1_2_1", events).find("motion"), std::string::npos);
+    const std::string head = "palewayfare-replay 1\nlevel 1_2_1\n";
+    ASSERT_TRUE(replay.parse(head + "motion turn\n3 b down\n"));
+    EXPECT_FALSE(replay.getReducedMotion());
+    // Once, before the first key, and one of the two words.
+    for (const std::string& bad : {head + "motion sideways\n", head + "motion reduced\nmotion reduced\n",
+                                    head + "3 b down\nmotion reduced\n", head + "motion\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(replay.parse(bad));
+        EXPECT_FALSE(replay.getReducedMotion());
+    }
+}
+
 TEST(ReplayFileTest, MalformedLinesAreNamedByNumber)
 {
     const std::string head = "palewayfare-replay 1\nlevel 1_1_1\n";

@@ -1,6 +1,8 @@
 // The pause menu over section 1-1-1: every way of closing it resumes the level
-// (and only those do), the pieces overlay comes and goes with it, and the sound
-// switch silences music and effects together.
+// (and only those do), the keys move a visible focus and press the focused
+// button, the pieces overlay comes and goes with it, the sound switch silences
+// music and effects together and keeps both, and the flip switch keeps the
+// reduced-motion setting.
 #include "ui/PauseNode.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +22,12 @@
 #include "input/ControllerManager.h"
 #include "persistence/UserDataManager.h"
 #include "src/world/LevelFixture.h"
+#include "app/ViewCapture.h"
+#include "data/LocalizationManager.h"
+#include "ui/FocusFrame.h"
 #include "ui/ModalManager.h"
 #include "ui/PiecesProgress.h"
+#include "ui/SelectionController.h"
 
 namespace pw {
 namespace {
@@ -121,7 +127,10 @@ TEST_F(PauseNodeTest, EveryWayOfClosingResumesAndOtherInputLeavesItOpen)
         {"pause key", [](PauseNode*) { pad(P, ControllerKey::Pause); }, true},
         // The release of the key that opened the menu must not close it again.
         {"pause key released", [](PauseNode*) { pad(R, ControllerKey::Pause); }, false},
-        {"pad A", [](PauseNode*) { pad(P, ControllerKey::A); }, false},
+        // Resume has the focus when the menu opens.
+        {"pad A on the focused resume", [](PauseNode*) { pad(P, ControllerKey::A); }, true},
+        {"enter on the focused resume", [](PauseNode*) { pad(P, ControllerKey::Enter); }, true},
+        {"a move of the focus", [](PauseNode*) { pad(P, ControllerKey::Right); }, false},
         {"jump direction", [](PauseNode*) { pad(P, ControllerKey::Up); }, false},
         {"touch beside the menu", [](PauseNode*) { tapAt(Vec2{5, 5}); }, false},
     };
@@ -163,7 +172,9 @@ TEST_F(PauseNodeTest, TheSoundSwitchSilencesMusicAndEffectsAndShowsIt)
     EXPECT_NE(pictureOf(mute).find("ui/pause/mute_no.png"), std::string::npos) << pictureOf(mute);
 
     tap(mute);
+    // Both flags are kept: after a restart the effects are as silent as the music.
     EXPECT_TRUE(UserDataManager::getInstance().getBGMSilence());
+    EXPECT_TRUE(UserDataManager::getInstance().getSESilence());
     EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusicVolume(), 0.0f);
     EXPECT_EQ(AudioEngine::getInstance().getEffectsVolume(), 0.0f);
     EXPECT_NE(pictureOf(mute).find("ui/pause/mute_yes.png"), std::string::npos) << pictureOf(mute);
@@ -171,6 +182,7 @@ TEST_F(PauseNodeTest, TheSoundSwitchSilencesMusicAndEffectsAndShowsIt)
 
     menu->onMute();
     EXPECT_FALSE(UserDataManager::getInstance().getBGMSilence());
+    EXPECT_FALSE(UserDataManager::getInstance().getSESilence());
     EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusicVolume(), 1.0f);
     EXPECT_EQ(AudioEngine::getInstance().getEffectsVolume(), 1.0f);
     EXPECT_NE(pictureOf(mute).find("ui/pause/mute_no.png"), std::string::npos) << pictureOf(mute);
@@ -182,6 +194,77 @@ TEST_F(PauseNodeTest, AMenuOpenedSilentShowsTheSilentPicture)
     PauseNode* menu = startPaused();
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(pictureOf(menu->getMuteButton()).find("ui/pause/mute_yes.png"), std::string::npos);
+}
+
+TEST_F(PauseNodeTest, TheKeysMoveAVisibleFocusThatTheCaptionNames)
+{
+    PauseNode* menu = startPaused();
+    ASSERT_NE(menu, nullptr);
+    SelectionController* focus = menu->getFocus();
+    ASSERT_NE(focus, nullptr);
+    struct Case {
+        int key;
+        const char* focused;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {ControllerKey::Right, "screenshot", "pause_screenshot"}, {ControllerKey::Right, "mute", "pause_sound_on"},
+        {ControllerKey::Right, "motion", "pause_motion_turn"},   {ControllerKey::Right, "motion", "pause_motion_turn"},
+        {ControllerKey::Left, "mute", "pause_sound_on"},         {ControllerKey::Up, "screenshot", "pause_screenshot"},
+        {ControllerKey::Left, "back", "pause_resume"},           {ControllerKey::Left, "restart", "pause_restart"},
+        {ControllerKey::Left, "home", "pause_home"},             {ControllerKey::Left, "home", "pause_home"},
+    };
+    EXPECT_EQ(menu->getFocusedName(), "back");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        pad(P, c.key);
+        pad(R, c.key);
+        EXPECT_EQ(menu->getFocusedName(), c.focused);
+        EXPECT_EQ(menu->getCaption(), LocalizationManager::getInstance().getString(c.caption));
+        // The frame stands round the focused button, whatever its size.
+        FocusFrame* frame = focus->getFocusFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        const Rect box = ViewCapture::visibleScreenBounds(frame);
+        const Rect button = ViewCapture::visibleScreenBounds(menu->get(c.focused));
+        EXPECT_LT(box.getMinX(), button.getMinX());
+        EXPECT_GT(box.getMaxX(), button.getMaxX());
+        EXPECT_LT(box.getMinY(), button.getMinY());
+        EXPECT_GT(box.getMaxY(), button.getMaxY());
+    }
+    EXPECT_TRUE(universe->getPaused()); // moving the focus presses nothing
+}
+
+TEST_F(PauseNodeTest, AOrEnterPressesTheFocusedButton)
+{
+    PauseNode* menu = startPaused();
+    ASSERT_NE(menu, nullptr);
+    UserDataManager& user = UserDataManager::getInstance();
+    auto press = [](int moves, int key) {
+        for (int i = 0; i < moves; ++i) pad(P, ControllerKey::Right);
+        pad(P, key);
+    };
+    // The sound switch, two to the right of resume.
+    press(2, ControllerKey::Enter);
+    EXPECT_TRUE(user.getBGMSilence() && user.getSESilence());
+    EXPECT_NE(pictureOf(menu->getMuteButton()).find("mute_yes"), std::string::npos);
+    EXPECT_EQ(menu->getCaption(), LocalizationManager::getInstance().getString("pause_sound_off"));
+    // The flip switch next to it: reduced motion on, in the user file's settings.
+    press(1, ControllerKey::A);
+    EXPECT_TRUE(user.getReducedMotion());
+    EXPECT_NE(pictureOf(menu->getMotionButton()).find("motion_fade"), std::string::npos);
+    EXPECT_EQ(universe->getFlipStyle(), Universe::FlipStyle::Fade);
+    // The screenshot needs a screen: headless the caption says it failed, and
+    // the menu stays, shown and open.
+    pad(P, ControllerKey::Left);
+    pad(P, ControllerKey::Left);
+    press(0, ControllerKey::A);
+    EXPECT_EQ(menu->getFocusedName(), "screenshot");
+    EXPECT_EQ(menu->getCaption(), LocalizationManager::getInstance().getString("pause_screenshot_failed"));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(universe->getPaused());
+    step(1);
+    EXPECT_EQ(openMenu(), menu);
 }
 
 TEST_F(PauseNodeTest, BrokenLayoutsStillLeaveAMenuThatResumesAndAnOverlayThatCounts)

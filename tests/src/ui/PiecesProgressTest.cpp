@@ -1,6 +1,6 @@
-// The pieces overlay: the first level (and no level at all) has no piece
-// counter and a total of one, other levels count two; a collected piece shows
-// the overlay for 0.1 s in, 5 s held and 1 s out.
+// The pieces overlay: every level counts its two pieces, the first one too;
+// outside a level there is no piece counter (a total of one); a collected
+// piece shows the overlay for 0.1 s in, 5 s held and 1 s out.
 #include "ui/PiecesProgress.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ bool isShown(Node* parent, const std::string& name)
     return child && child->isVisible();
 }
 
-TEST_F(PiecesProgressTest, OnlyLevelsAfterTheFirstCountTwoPieces)
+TEST_F(PiecesProgressTest, EveryLevelCountsItsTwoPieces)
 {
     struct Case {
         const char* name;
@@ -30,7 +30,7 @@ TEST_F(PiecesProgressTest, OnlyLevelsAfterTheFirstCountTwoPieces)
         bool counter;
         int total;
     };
-    for (const Case c : {Case{"no level", 0, false, 1}, Case{"first level", 1, false, 1},
+    for (const Case c : {Case{"no level", 0, false, 1}, Case{"first level", 1, true, 2},
                          Case{"second level", 2, true, 2}}) {
         SCOPED_TRACE(c.name);
         PiecesProgress* overlay = nullptr;
@@ -68,13 +68,13 @@ TEST_F(PiecesProgressTest, ACollectedPieceShowsTheOverlayForAboutSixSeconds)
     step(60 * 7); // the first level's own opening flash is over
     ASSERT_EQ(overlay->getOpacity(), 0);
 
-    // Both pieces of an item in the first level count as its one piece.
-    universe->pickPieces(3);
+    // The first level's first piece: one of its two.
+    universe->pickPieces(1);
     Node* piece = overlay->getPieceNode();
     EXPECT_TRUE(piece->isVisible());
     EXPECT_TRUE(isShown(piece, "num1"));
     EXPECT_FALSE(isShown(piece, "num0"));
-    EXPECT_FALSE(isShown(piece, "num2"));
+    EXPECT_TRUE(isShown(piece, "sum2"));
 
     step(7);
     EXPECT_EQ(overlay->getOpacity(), 255); // in after 0.1 s

@@ -1,6 +1,7 @@
 // The universe running section 1-1-1 headless: both worlds loaded and drawn on
 // top of each other, the flip and what forbids it, the world order after it,
-// the camera that never shows space beyond the map, pause and the effect player.
+// the camera that frames the hero alike in both worlds and never shows past the
+// map's sides, pause and the effect player.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "framework/MessageId.h"
+#include "persistence/UserDataManager.h"
+#include "world/DecorationLayer.h"
 #include "world/GameTerrain.h"
 #include "src/world/LevelFixture.h"
 #include "world/Unit.h"
@@ -38,13 +41,27 @@ Edges edgesOf(Universe* universe)
                  root->getParent()->convertToNodeSpace(director->getVisibleOrigin() + Vec2{director->getVisibleSize().width, director->getVisibleSize().height})};
 }
 
-void expectMapCoversScreen(Universe* universe)
+// Across, the map always covers the screen; up and down the view may look at
+// most one screen past the map (sky above it, ground below).
+void expectMapAroundScreen(Universe* universe)
 {
     const Edges e = edgesOf(universe);
+    const float beyond = e.high.y - e.low.y;
     EXPECT_LE(e.map.getMinX(), e.low.x + 0.01f);
-    EXPECT_LE(e.map.getMinY(), e.low.y + 0.01f);
     EXPECT_GE(e.map.getMaxX(), e.high.x - 0.01f);
-    EXPECT_GE(e.map.getMaxY(), e.high.y - 0.01f);
+    EXPECT_LE(e.map.getMinY() - beyond, e.low.y + 0.01f);
+    EXPECT_GE(e.map.getMaxY() + beyond, e.high.y - 0.01f);
+}
+
+Vec2 feetOnScreen(Unit* hero)
+{
+    return hero->getParent()->convertToWorldSpace(hero->getPosition());
+}
+
+float feetRestHeight()
+{
+    const Director* director = Director::getInstance();
+    return director->getVisibleOrigin().y + Universe::kFeetRestShare * director->getVisibleSize().height;
 }
 
 TEST_F(UniverseTest, LoadsBothWorldsAsComplementsWithTheBlackWorldOnTop)
@@ -74,10 +91,20 @@ TEST_F(UniverseTest, LoadsBothWorldsAsComplementsWithTheBlackWorldOnTop)
     // The current world's terrain is drawn over its units; the other's under them.
     EXPECT_GT(b->getLocalZOrder(), black->getUnitLayer()->getLocalZOrder());
     EXPECT_LT(w->getLocalZOrder(), white->getUnitLayer()->getLocalZOrder());
+    // Scenery of either world is drawn behind the current world's units: a
+    // bush never hides the hero.
+    for (World* world : {black, white}) {
+        for (Node* scenery : {static_cast<Node*>(world->getBackDecorationLayer()),
+                              static_cast<Node*>(world->getMiddleDecorationLayer()),
+                              static_cast<Node*>(world->getFrontDecorationLayer())}) {
+            ASSERT_NE(scenery, nullptr);
+            EXPECT_LT(scenery->getLocalZOrder(), black->getUnitLayer()->getLocalZOrder());
+        }
+    }
     // The hero object makes one hero in each world.
     EXPECT_TRUE(black->getUnitLayer()->getHero());
     EXPECT_TRUE(white->getUnitLayer()->getHero());
-    expectMapCoversScreen(universe);
+    expectMapAroundScreen(universe);
 }
 
 TEST_F(UniverseTest, AFlipTurnsTheWorldsAndReordersThem)
@@ -101,7 +128,40 @@ TEST_F(UniverseTest, AFlipTurnsTheWorldsAndReordersThem)
     EXPECT_GT(white->getLocalZOrder(), universe->getBlackWorld()->getLocalZOrder());
     EXPECT_GT(white->getGameTerrain()->getLocalZOrder(), white->getUnitLayer()->getLocalZOrder());
     EXPECT_EQ(universe->getUniverseData().at("isFlip").asInt(), 1);
-    expectMapCoversScreen(universe);
+    expectMapAroundScreen(universe);
+    universe->unsubscribeAllMessages(&listener);
+}
+
+TEST_F(UniverseTest, WithReducedMotionTheFlipCrossFadesAndTheWorldWaitsLess)
+{
+    UserDataManager::getInstance().setReducedMotion(true);
+    Universe* universe = startLevel();
+    step(40);
+    ASSERT_EQ(universe->getFlipStyle(), Universe::FlipStyle::Fade);
+    std::vector<float> durations;
+    int listener = 0;
+    universe->subscribeMessage(&listener, MessageId::FlipWorld, [&durations](GameMessage* m) {
+        durations.push_back(m->getData<FlipWorldData>()->duration);
+    });
+    const float rotation = universe->getRoot()->getRotation();
+    const Vec2 feet = feetOnScreen(universe->getCurrentHero());
+    ASSERT_EQ(universe->flip(), 1);
+    // No turn: the world is round at once, under a picture of the old view
+    // that fades away; every layer swaps without a fade of its own.
+    EXPECT_FLOAT_EQ(universe->getRoot()->getRotation(), rotation + 180.0f);
+    EXPECT_EQ(durations, (std::vector<float>{0.0f}));
+    Node* picture = universe->getScene()->getChildByName("fade flip");
+    ASSERT_NE(picture, nullptr);
+    step(12);
+    EXPECT_TRUE(universe->getFlipping());
+    EXPECT_GT(picture->getOpacity(), 0);
+    EXPECT_LT(picture->getOpacity(), 255);
+    step(13); // 0.4 s, where the turn takes a second
+    EXPECT_FALSE(universe->getFlipping());
+    EXPECT_EQ(universe->getCurrentWorld(), universe->getWhiteWorld());
+    EXPECT_EQ(universe->getScene()->getChildByName("fade flip"), nullptr);
+    EXPECT_EQ(durations.size(), 2u);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).y, feet.y, 1.0f);
     universe->unsubscribeAllMessages(&listener);
 }
 
@@ -119,23 +179,48 @@ TEST_F(UniverseTest, AFlipReferenceForbidsFlippingUntilItsEntityIsGone)
     EXPECT_TRUE(universe->getFlipRefs().empty());
 }
 
-TEST_F(UniverseTest, TheCameraNeverShowsSpaceBeyondTheMap)
+TEST_F(UniverseTest, TheHeroStandsAtOneHeightInBothWorldsAndTheTurnLeavesHerThere)
+{
+    Universe* universe = startLevel();
+    step(40);
+    const float width = Director::getInstance()->getVisibleSize().width;
+    const Vec2 before = feetOnScreen(universe->getCurrentHero());
+    EXPECT_NEAR(before.y, feetRestHeight(), 1.0f);
+    ASSERT_EQ(universe->flip(), 1);
+    // Half way through the turn the world spins about her feet: she keeps her
+    // height and slides towards the mirrored place.
+    step(30);
+    EXPECT_NEAR(feetOnScreen(universe->getBlackWorld()->getUnitLayer()->getHero()).y, before.y, 1.0f);
+    step(40);
+    ASSERT_EQ(universe->getCurrentWorld(), universe->getWhiteWorld());
+    // Her twin comes up where the map's mirror puts her, at the same height,
+    // and the camera has nothing left to catch up.
+    const Vec2 after = feetOnScreen(universe->getCurrentHero());
+    EXPECT_NEAR(after.x, width - before.x, 1.0f);
+    EXPECT_NEAR(after.y, before.y, 1.0f);
+    step(30);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).y, before.y, 1.0f);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).x, after.x, 1.0f);
+}
+
+TEST_F(UniverseTest, TheCameraNeverShowsPastTheMapsSidesNorFarPastItsTopOrBottom)
 {
     Universe* universe = startLevel();
     step(5);
     const Vec2 drags[] = {{100000, 0}, {-100000, 0}, {0, 100000}, {0, -100000}};
     for (const Vec2& drag : drags) {
         universe->dragRoot(drag);
-        expectMapCoversScreen(universe);
+        expectMapAroundScreen(universe);
     }
     // A drag far to the right puts the map's left edge on the screen's.
     universe->dragRoot(Vec2{100000, 0});
     const Edges e = edgesOf(universe);
     EXPECT_NEAR(e.map.getMinX(), e.low.x, 0.01f);
-    // Left alone, the camera eases back to the hero and stays inside the map.
+    // Left alone, the camera eases back to the hero and puts her feet back.
     universe->dragCameraStop();
     step(120);
-    expectMapCoversScreen(universe);
+    expectMapAroundScreen(universe);
+    EXPECT_NEAR(feetOnScreen(universe->getCurrentHero()).y, feetRestHeight(), 1.0f);
 }
 
 TEST_F(UniverseTest, PauseWaitsForTheOpeningFadeAndStopsTheWorlds)

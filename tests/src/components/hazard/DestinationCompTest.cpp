@@ -1,8 +1,11 @@
 // The destination: the hero who reaches it is pulled in and wins, once; a
-// danger touched afterwards changes nothing, and the win completes the level.
+// danger touched afterwards changes nothing, and the win completes the level;
+// it turns about its centre, clear of the ground it stands on.
 #include "components/hazard/DestinationComp.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/AppSeams.h"
 #include "components/hazard/DangerousComp.h"
@@ -72,6 +75,32 @@ TEST_F(DestinationCompTest, TheHeroIsPulledInOnceWinsAndADangerAfterwardsChanges
     EXPECT_NEAR(hero->getPositionX(), goal->getPositionX(), 1.0f);
     EXPECT_EQ(services.finished, 1);
     EXPECT_EQ(stateOf(hero), state(CharacterState::Win));
+}
+
+TEST_F(DestinationCompTest, TheGoalTurnsAboutItsCentreAndNeverSinksBelowItsFoot)
+{
+    buildWorlds(kFlat, kEmpty);
+    Unit* goal = makeTriggerUnit(black, Vec2{352, 64});
+    ASSERT_TRUE(goal);
+    // A door twice as high as wide, standing on the unit's foot as the
+    // catalogue places it.
+    Node* model = goal->getModel();
+    model->setContentSize(Size{64, 128});
+    model->setAnchorPoint(Vec2{0.5f, 0.0f});
+    model->setScale(0.5f);
+    const float foot = goal->convertToWorldSpace(Vec2{}).y;
+    goal->addComp(DestinationComp::create());
+    EXPECT_EQ(model->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
+    float lowest = 1e9f;
+    for (int frame = 0; frame < 150; ++frame) {
+        for (const Vec2 corner : {Vec2{0, 0}, Vec2{64, 0}, Vec2{0, 128}, Vec2{64, 128}}) {
+            lowest = std::min(lowest, model->convertToWorldSpace(corner).y);
+        }
+        frames(1);
+    }
+    EXPECT_GE(lowest, foot - 0.01f);
+    // Not floating far off either: it comes down to within a few points.
+    EXPECT_LT(lowest, foot + 8.0f);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Entries of the pad selection: a target node and its three handlers.
-#include "app/SelectionInfo.h"
+#include "ui/SelectionInfo.h"
 
 namespace pw {
 

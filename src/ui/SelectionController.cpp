@@ -1,16 +1,18 @@
-// Pad navigation over a node's entries: moving, clamping, the selected icon and
-// the removal rules that keep the current index meaningful.
-#include "app/SelectionController.h"
+// Keyboard and pad navigation over a node's entries: moving, clamping, the
+// focus frame or icon, and the removal rules that keep the current index
+// meaningful.
+#include "ui/SelectionController.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "app/AppController.h"
 #include "framework/GameMessage.h"
 #include "framework/MessageCenter.h"
 #include "framework/MessageId.h"
 #include "input/ControllerEventData.h"
 #include "input/ControllerManager.h"
+#include "ui/FocusFrame.h"
+#include "ui/ModalManager.h"
 
 namespace pw {
 
@@ -115,18 +117,34 @@ void SelectionController::setSelectedIcon(Node* icon)
     if (_icon && _icon.get() != icon && _icon->getParent() == this) _icon->removeFromParent();
     _icon = icon;
     if (_icon && !_icon->getParent()) addChild(_icon.get());
+    if (_icon && _frame) {
+        _frame->removeFromParent();
+        _frame = nullptr;
+    }
     placeIcon();
 }
 
 void SelectionController::placeIcon()
 {
     SelectionInfo* info = getSelection(_current);
-    if (!_icon) return;
-    if (!info || !info->getTarget()) {
+    Node* target = info ? info->getTarget() : nullptr;
+    if (!_icon) {
+        if (!target) {
+            if (_frame) _frame->setVisible(false);
+            return;
+        }
+        if (!_frame) {
+            _frame = FocusFrame::create();
+            addChild(_frame);
+        }
+        _frame->setVisible(true);
+        _frame->fitAround(target);
+        return;
+    }
+    if (!target) {
         _icon->setVisible(false);
         return;
     }
-    Node* target = info->getTarget();
     Vec2 world = target->convertToWorldSpaceAR(Vec2{0, 0});
     Node* parent = _icon->getParent();
     _icon->setPosition(parent ? parent->convertToNodeSpace(world) : world);
@@ -154,7 +172,7 @@ bool SelectionController::onControl(const ControllerEventData& data)
         changeCurrentTo(_current + 1);
         return true;
     }
-    if (key == ControllerKey::A) {
+    if (key == ControllerKey::A || key == ControllerKey::Enter) {
         RefPtr<SelectionInfo> info = getSelection(_current);
         if (!info) return false;
         info->callSelect();
@@ -166,13 +184,14 @@ bool SelectionController::onControl(const ControllerEventData& data)
 MessageCenter* SelectionController::source() const
 {
     if (_center) return _center;
-    auto* manager = dynamic_cast<ControllerManager*>(AppController::getInstance()->getControllerManager());
+    ControllerManager* manager = ModalManager::getControllerManager();
     return manager ? manager->getMessageCenter() : nullptr;
 }
 
 void SelectionController::subscribe()
 {
     unsubscribe();
+    if (!_listening) return;
     _subscribed = source();
     if (!_subscribed) return;
     _subscribed->subscribeMessage(this, MessageId::ControlEvent, [this](GameMessage* message) {

@@ -1,10 +1,14 @@
-// Pad navigation over a node's entries: moving by direction, clamping at the
-// ends, the icon over the current target, picking with A and removals.
+// Keyboard and pad navigation over a node's entries: moving by direction,
+// clamping at the ends, the icon or the focus frame over the current target,
+// picking with A or Enter, removals, and listening or being fed by a dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "app/SelectionController.h"
+#include "ui/FocusFrame.h"
+#include "ui/SelectionController.h"
 #include "engine/base/ReleasePool.h"
 #include "framework/MessageCenter.h"
 #include "framework/MessageId.h"
@@ -134,4 +138,54 @@ TEST(SelectionController, HearsControlEventsOnlyWhileRunning)
     p.controller->onExit();
     center.postMessage(MessageId::ControlEvent, &right);
     EXPECT_EQ(p.controller->getCurrentIndex(), 1);
+
+    // A dialog's controller subscribes to nothing: the dialog feeds it.
+    p.controller->setListening(false);
+    p.controller->onEnter();
+    center.postMessage(MessageId::ControlEvent, &right);
+    EXPECT_EQ(p.controller->getCurrentIndex(), 1);
+    EXPECT_TRUE(p.press(ControllerKey::Enter)) << "Enter picks as A does";
+    EXPECT_EQ(p.log.substr(p.log.size() - 2), "!1");
+    p.controller->onExit();
+}
+
+TEST(SelectionController, WithoutAnIconAFrameStandsRoundTheCurrentEntry)
+{
+    Node* served = Node::create();
+    served->retain();
+    SelectionController* controller = SelectionController::create(served);
+    std::vector<Node*> targets;
+    for (int i = 0; i < 2; ++i) {
+        Node* target = Node::create();
+        target->setContentSize(Size{40.0f + 20.0f * static_cast<float>(i), 30});
+        target->setPosition(Vec2{200.0f * static_cast<float>(i), 10});
+        served->addChild(target);
+        controller->addSelection(target);
+        targets.push_back(target);
+    }
+    EXPECT_EQ(controller->getFocusFrame(), nullptr) << "made with the first entry shown";
+    for (int i = 0; i < 2; ++i) {
+        controller->changeCurrentTo(i);
+        FocusFrame* frame = controller->getFocusFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        // Every bar of the frame lies outside the target, all round it.
+        const Rect target{targets[i]->getPosition(), targets[i]->getContentSize()};
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (Node* bar : frame->getChildren()) {
+            const Vec2 low = bar->getPosition();
+            const Vec2 high = low + Vec2{bar->getContentSize().width, bar->getContentSize().height};
+            EXPECT_FALSE(target.intersectsRect(Rect{low.x + 0.01f, low.y + 0.01f, bar->getContentSize().width - 0.02f,
+                                                    bar->getContentSize().height - 0.02f}));
+            left = std::min(left, low.x), right = std::max(right, high.x);
+            bottom = std::min(bottom, low.y), top = std::max(top, high.y);
+        }
+        EXPECT_NEAR(left, target.getMinX() - FocusFrame::kPadding - FocusFrame::kThickness - FocusFrame::kRim, 0.01f);
+        EXPECT_NEAR(top, target.getMaxY() + FocusFrame::kPadding + FocusFrame::kThickness + FocusFrame::kRim, 0.01f);
+    }
+    // An icon of the owner's replaces the frame.
+    controller->setSelectedIcon(Node::create());
+    EXPECT_EQ(controller->getFocusFrame(), nullptr);
+    served->release();
+    ReleasePool::getInstance().clear();
 }

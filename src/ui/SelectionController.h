@@ -1,17 +1,22 @@
-// Pad navigation over a set of nodes: added to the node it serves as the child
-// "SelectionController", it moves a selected icon between its entries with the
-// direction keys and picks the current entry with A.
+// Keyboard and pad navigation over a set of nodes: added to the node it serves
+// as the child "SelectionController", it moves the focus between its entries
+// with the direction keys and picks the current entry with A or Enter. The
+// focus shows as a frame round the current entry, or as an icon of the
+// owner's. A screen lets it listen to the controller manager itself; a modal
+// dialog, which takes the keys before anyone else, feeds it from its own
+// onControl.
 #pragma once
 
 #include <vector>
 
-#include "app/SelectionInfo.h"
+#include "ui/SelectionInfo.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 
 namespace pw {
 
 class ControllerEventData;
+class FocusFrame;
 class MessageCenter;
 
 class SelectionController : public Node {
@@ -42,9 +47,16 @@ public:
     int getSelectionCount() const { return static_cast<int>(_selections.size()); }
     SelectionInfo* getSelection(int index) const;
 
-    // The icon is placed over the current target; one without a parent becomes this node's child.
+    // The icon is placed over the current target; one without a parent becomes
+    // this node's child. Without an icon the focus frame shows instead.
     void setSelectedIcon(Node* icon);
     Node* getSelectedIcon() const { return _icon.get(); }
+    // The frame round the current entry (null while an icon is used or before
+    // there is an entry).
+    FocusFrame* getFocusFrame() const { return _frame; }
+    // Puts the icon or the frame over the current target again (after the
+    // targets moved or were laid out anew).
+    void refreshFocus() { placeIcon(); }
     int getSelectingDirection() const { return _direction; }
     void setSelectingDirection(int direction) { _direction = direction; }
     bool getViewAffected() const { return _viewAffected; }
@@ -52,6 +64,10 @@ public:
 
     // Null: the application's controller manager. Takes effect at the next enter.
     void setMessageCenter(MessageCenter* center) { _center = center; }
+    // False: it subscribes to nothing and hears only what onControl is given
+    // (a dialog's keys). Takes effect at the next enter.
+    void setListening(bool listening) { _listening = listening; }
+    bool getListening() const { return _listening; }
     // True when the key moved or picked something.
     bool onControl(const ControllerEventData& data);
 
@@ -71,6 +87,8 @@ private:
     std::vector<RefPtr<SelectionInfo>> _selections;
     int _current = -1;
     RefPtr<Node> _icon;
+    FocusFrame* _frame = nullptr; // a child, made with the first entry shown
+    bool _listening = true;
     int _direction = Horizontal;
     bool _viewAffected = true;
     MessageCenter* _center = nullptr;
