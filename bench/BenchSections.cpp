@@ -140,6 +140,20 @@ int SectionScope::getSection(int chapter, int level) const
     return chapter == _section.chapter && level == _section.level ? _section.section : 1;
 }
 
+TestAssetsFirst::TestAssetsFirst()
+{
+    FileUtils& files = FileUtils::getInstance();
+    _savedPaths = files.getSearchPaths();
+    std::vector<std::string> paths = _savedPaths;
+    paths.insert(paths.begin(), std::string(PW_SOURCE_DIR) + "/tests/assets/");
+    files.setSearchPaths(paths);
+}
+
+TestAssetsFirst::~TestAssetsFirst()
+{
+    FileUtils::getInstance().setSearchPaths(_savedPaths);
+}
+
 RunningSection::RunningSection()
 {
     constexpr float kStep = 1.0f / 60.0f;

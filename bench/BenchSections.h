@@ -71,6 +71,19 @@ private:
     UnitFactory* _savedFactory = nullptr;
 };
 
+// While alive, the test sections (tests/assets) come first on the search path,
+// over the content, as the tests put them; the paths before are put back.
+class TestAssetsFirst {
+public:
+    TestAssetsFirst();
+    ~TestAssetsFirst();
+    TestAssetsFirst(const TestAssetsFirst&) = delete;
+    TestAssetsFirst& operator=(const TestAssetsFirst&) = delete;
+
+private:
+    std::vector<std::string> _savedPaths;
+};
+
 // The current section running in a scene, as the game scene runs it, past its
 // opening fade; torn down as leaving a level is.
 struct RunningSection {

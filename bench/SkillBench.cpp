@@ -15,7 +15,6 @@
 #include "characters/Hero.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "skills/BlurTerrainController.h"
 #include "skills/SkillSystem.h"
 #include "world/Unit.h"
@@ -36,12 +35,8 @@ double microseconds(Clock::duration d)
 void skillBlur(benchmark::State& state)
 {
     pw::bench::prepareContent();
-    pw::FileUtils& files = pw::FileUtils::getInstance();
-    const std::vector<std::string> saved = files.getSearchPaths();
     // The skills' test sections live beside the tests, over the content.
-    std::vector<std::string> paths = saved;
-    paths.insert(paths.begin(), std::string(PW_SOURCE_DIR) + "/tests/assets/");
-    files.setSearchPaths(paths);
+    pw::bench::TestAssetsFirst testAssets;
     {
         pw::bench::SectionScope scope(pw::bench::Section{4, 1, 1, "4_1_1"});
         pw::bench::RunningSection running;
@@ -51,7 +46,6 @@ void skillBlur(benchmark::State& state)
         pw::BlurTerrainController* blur = skills ? skills->getBlurTerrainController() : nullptr;
         if (!hero || !blur) {
             state.SkipWithError("4-1-1 has no hero or no blur controller");
-            files.setSearchPaths(saved);
             return;
         }
         hero->setPosition(kInTheTunnel);
@@ -78,7 +72,6 @@ void skillBlur(benchmark::State& state)
         state.counters["frame_us"] = microseconds(frames) / n;
         state.counters["blur_ratio"] = frames.count() > 0 ? microseconds(keys) / microseconds(frames) : 0.0;
     }
-    files.setSearchPaths(saved);
 }
 
 BENCHMARK(skillBlur)->Name("SkillBlur")->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@ ActionManager::~ActionManager()
     auto targets = std::move(_targets);
     _targets.clear();
     _order.clear();
+    _holes = 0;
     for (auto& [target, entry] : targets) {
         for (Action* action : entry->actions) {
             if (action) action->release();
@@ -55,10 +56,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     }
     TargetActions& entry = obtain(target);
     entry.paused = entry.paused || paused;
-    if (!entry.listed) {
-        entry.listed = true;
-        _order.push_back(&entry);
-    }
+    if (!entry.listed) list(entry);
     action->retain();
     entry.actions.push_back(action);
     action->startWithTarget(target);
@@ -80,12 +78,40 @@ void ActionManager::detachAt(TargetActions& entry, std::size_t index)
     action->release();
 }
 
+void ActionManager::list(TargetActions& entry)
+{
+    entry.listed = true;
+    entry.slot = _order.size();
+    _order.push_back(&entry);
+}
+
+void ActionManager::unlist(TargetActions& entry)
+{
+    entry.listed = false;
+    if (entry.slot < _order.size() && _order[entry.slot] == &entry) {
+        _order[entry.slot] = nullptr;
+        ++_holes;
+    }
+    // During an update the slots must stay where they are; compact() closes them.
+    if (!_updating && _holes > 16 && _holes * 2 > _order.size()) closeHoles();
+}
+
+void ActionManager::closeHoles()
+{
+    std::size_t kept = 0;
+    for (TargetActions* entry : _order) {
+        if (!entry) continue;
+        entry->slot = kept;
+        _order[kept++] = entry;
+    }
+    _order.resize(kept);
+    _holes = 0;
+}
+
 void ActionManager::unlistIfEmpty(TargetActions& entry)
 {
     if (!entry.actions.empty() || !entry.listed) return;
-    entry.listed = false;
-    auto it = std::find(_order.begin(), _order.end(), &entry);
-    if (it != _order.end()) _order.erase(it);
+    unlist(entry);
     if (!entry.paused) _targets.erase(entry.target);
 }
 
@@ -151,8 +177,7 @@ void ActionManager::forgetTarget(const Node* target)
         _forgotten.push_back(std::move(entry));
         _needsCompact = true;
     } else if (forgotten->listed) {
-        _order.erase(std::find(_order.begin(), _order.end(), forgotten));
-        forgotten->listed = false;
+        unlist(*forgotten);
     }
     for (Action*& slot : forgotten->actions) {
         Action* action = std::exchange(slot, nullptr);
@@ -218,7 +243,7 @@ std::vector<RefPtr<Node>> ActionManager::pauseAllRunningActions()
 {
     std::vector<RefPtr<Node>> paused;
     for (TargetActions* entry : _order) {
-        if (!entry->target || entry->paused) continue;
+        if (!entry || !entry->target || entry->paused) continue;
         bool hasActions = std::any_of(entry->actions.begin(), entry->actions.end(),
                                       [](const Action* a) { return a != nullptr; });
         if (!hasActions) continue;
@@ -250,12 +275,14 @@ void ActionManager::update(float dt)
     // Only what is there now steps now: targets and actions added by callbacks
     // during this update get their first step in the next one.
     const std::size_t targetCount = _order.size();
-    for (std::size_t i = 0; i < targetCount; ++i) _order[i]->steppable = _order[i]->actions.size();
+    for (std::size_t i = 0; i < targetCount; ++i) {
+        if (_order[i]) _order[i]->steppable = _order[i]->actions.size();
+    }
 
     for (std::size_t i = 0; i < targetCount; ++i) {
         // Entries stay where they are during the update; only their contents change.
         TargetActions* entry = _order[i];
-        if (!entry->target || entry->paused) continue;
+        if (!entry || !entry->target || entry->paused) continue;
         Node* target = entry->target;
         target->retain(); // a callback may remove and release the node being stepped
         for (std::size_t j = 0; j < entry->steppable; ++j) {
@@ -282,12 +309,17 @@ void ActionManager::update(float dt)
 
 void ActionManager::compact()
 {
-    if (!_needsCompact) return;
+    if (!_needsCompact) {
+        if (_holes > 16 && _holes * 2 > _order.size()) closeHoles();
+        return;
+    }
     _needsCompact = false;
     std::size_t kept = 0;
     for (TargetActions* entry : _order) {
+        if (!entry) continue;
         std::erase(entry->actions, nullptr);
         if (entry->target && !entry->actions.empty()) {
+            entry->slot = kept;
             _order[kept++] = entry;
             continue;
         }
@@ -296,6 +328,7 @@ void ActionManager::compact()
         if (entry->target && !entry->paused) _targets.erase(entry->target);
     }
     _order.resize(kept);
+    _holes = 0;
     _forgotten.clear();
 }
 

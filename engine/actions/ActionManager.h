@@ -64,6 +64,7 @@ private:
         std::size_t steppable = 0;     // actions present when the current update began
         bool paused = false;
         bool listed = false;           // in _order: it has (or had, this update) actions
+        std::size_t slot = 0;          // its place in _order while listed
     };
 
     TargetActions* find(const Node* target) const;
@@ -74,9 +75,15 @@ private:
     void unlistIfEmpty(TargetActions& entry);
     void forgetTarget(const Node* target);
     void compact();
+    void list(TargetActions& entry);
+    // Leaves an empty slot: taking entries out of the middle one by one would
+    // make dropping many targets quadratic. Holes are closed up in bulk.
+    void unlist(TargetActions& entry);
+    void closeHoles();
 
     std::unordered_map<const Node*, std::unique_ptr<TargetActions>> _targets;
-    std::vector<TargetActions*> _order;                   // targets with actions, first action first
+    std::vector<TargetActions*> _order;                   // targets with actions, first action first; null: a hole
+    std::size_t _holes = 0;
     std::vector<std::unique_ptr<TargetActions>> _forgotten; // dropped during an update; freed after it
     bool _updating = false;
     bool _needsCompact = false;

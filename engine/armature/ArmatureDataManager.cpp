@@ -49,13 +49,11 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file)
     }
     if (_files.count(path)) return true;
 
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > ArmatureFileReader::kMaxFileBytes) {
-        logWarning("armature file '" + path + "' is too large");
+    std::vector<unsigned char> data;
+    if (FileUtils::getInstance().readFile(path, data, {ArmatureFileReader::kMaxFileBytes, "an armature"}) !=
+        FileReadResult::Read) {
         return false;
     }
-    const std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path);
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     ArmatureFileContent content;
     std::vector<ArmatureProblem> problems;

@@ -88,13 +88,12 @@ std::vector<ArmatureProblem> checkArmatureFile(const std::string& path)
         add(problems, "", "the file cannot be found");
         return problems;
     }
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(fullPath, ec);
-    if (!ec && bytes > ArmatureFileReader::kMaxFileBytes) {
-        add(problems, "", "the file is too large");
-        return problems;
+    std::vector<unsigned char> data;
+    switch (files.readFile(fullPath, data, {ArmatureFileReader::kMaxFileBytes, "an armature"})) {
+    case FileReadResult::Read: break;
+    case FileReadResult::TooLarge: add(problems, "", "the file is too large"); return problems;
+    default: add(problems, "", "the file cannot be read"); return problems;
     }
-    const std::vector<unsigned char> data = files.getDataFromFile(fullPath);
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     ArmatureFileContent content;
     if (!ArmatureFileReader::read(text, fullPath, content, &problems)) return problems;

@@ -1,5 +1,7 @@
 #include "engine/assets/ImageInfo.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -133,6 +135,36 @@ bool readImageInfoFromFile(const std::string& path, ImageInfo& out)
     }
     std::fclose(file);
     return ok;
+}
+
+namespace {
+std::atomic<int> g_maxTextureSide{0};
+} // namespace
+
+void setMaxTextureSide(int side)
+{
+    g_maxTextureSide = side > 0 ? side : 0;
+}
+
+int getMaxTextureSide()
+{
+    const int side = g_maxTextureSide.load();
+    return side > 0 ? side : kMaxPictureSideWithoutGL;
+}
+
+std::string describePictureSizeExcess(int width, int height)
+{
+    const int side = getMaxTextureSide();
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width > side || height > side) {
+        return size + " is wider or taller than the " + std::to_string(side) + " a texture may be";
+    }
+    const auto bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4u;
+    if (bytes > kPictureByteBudget) {
+        return size + " needs " + std::to_string(bytes >> 20) + " MiB, more than the " +
+               std::to_string(kPictureByteBudget >> 20) + " MiB a picture may take";
+    }
+    return {};
 }
 
 } // namespace pw

@@ -26,4 +26,16 @@ bool readImageInfo(const unsigned char* data, std::size_t size, ImageInfo& out);
 // JPEG whose frame header sits behind large metadata blocks).
 bool readImageInfoFromFile(const std::string& path, ImageInfo& out);
 
+// The largest picture that is decoded: no side beyond what GL can hold (once a
+// renderer has told it), and never more decoded bytes than the budget, with
+// or without GL. A tiny file may claim any size in its header; this is checked
+// before a single pixel is allocated.
+inline constexpr std::size_t kPictureByteBudget = std::size_t{64} << 20; // 4096 x 4096 RGBA
+inline constexpr int kMaxPictureSideWithoutGL = 16384;
+// 0 (or less) forgets the renderer's limit.
+void setMaxTextureSide(int side);
+int getMaxTextureSide();
+// "" for a size that may be decoded, else why not.
+std::string describePictureSizeExcess(int width, int height);
+
 } // namespace pw

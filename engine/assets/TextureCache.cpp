@@ -36,6 +36,11 @@ Texture2D* TextureCache::addImage(const std::string& path)
         logWarning("texture '" + fullPath + "' is missing or not a readable PNG or JPEG");
         return nullptr;
     }
+    const std::string excess = describePictureSizeExcess(info.width, info.height);
+    if (!excess.empty()) {
+        logWarning("texture '" + fullPath + "' refused: " + excess);
+        return nullptr;
+    }
     std::lock_guard lock(_mutex);
     if (Texture2D* cached = findLocked(fullPath)) return cached; // the other thread won
     auto* texture = new Texture2D(fullPath, info.width, info.height);

@@ -161,9 +161,7 @@ void Node::removeFromParentAndCleanup(bool cleanupNow)
 
 void Node::removeChild(Node* child, bool cleanupNow)
 {
-    if (!child) return;
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
+    if (!child || child->_parent != this) return;
     detachChild(child, cleanupNow);
 }
 
@@ -173,10 +171,12 @@ void Node::detachChild(Node* child, bool cleanupNow)
     child->retain();
     if (_running) child->onExit();
     if (cleanupNow) child->cleanup();
-    // The exit hooks may have re-ordered or removed siblings: find it again.
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it != _children.end()) {
-        _children.erase(it);
+    // The exit hooks may have re-ordered or removed siblings: find it again,
+    // from the back, where the newest children are and where a parent taking
+    // all its children down one by one finds each at once.
+    auto it = std::find(_children.rbegin(), _children.rend(), child);
+    if (it != _children.rend()) {
+        _children.erase(std::next(it).base());
         child->_parent = nullptr;
         child->release();
     }

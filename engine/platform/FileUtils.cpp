@@ -1,10 +1,15 @@
 #include "engine/platform/FileUtils.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <system_error>
 
 #include <tinyxml2.h>
@@ -35,25 +40,52 @@ std::string withTrailingSlash(std::string path)
     return path;
 }
 
-// Reads a whole file; false when it cannot be opened or a read fails.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& out)
+// Reads a whole file, refusing one larger than the limit before reading it
+// (by its size when it has one, else by reading one byte past the limit: a
+// device or a pipe has no size). Logs one line for a refusal or a failed read.
+FileReadResult readWholeFile(const std::string& path, std::vector<unsigned char>& out, const ReadLimit& limit)
 {
     out.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file) return errno == ENOENT ? FileReadResult::Missing : FileReadResult::Failed;
+    auto tooLarge = [&](const std::string& size) {
+        std::fclose(file);
+        out.clear();
+        logWarning("'" + path + "' is " + size + ", more than " + limit.kind + " may be (" +
+                   std::to_string(limit.bytes) + " bytes); not read");
+        return FileReadResult::TooLarge;
+    };
+    struct stat info {};
+    const bool sized = ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (sized && static_cast<std::uintmax_t>(info.st_size) > limit.bytes) {
+        return tooLarge(std::to_string(info.st_size) + " bytes");
+    }
     bool ok = true;
-    unsigned char chunk[16384];
-    for (;;) {
-        std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        out.insert(out.end(), chunk, chunk + n);
-        if (n < sizeof chunk) {
-            ok = !std::ferror(file);
-            break;
+    try {
+        if (sized) out.reserve(static_cast<std::size_t>(info.st_size));
+        unsigned char chunk[16384];
+        for (;;) {
+            std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+            if (out.size() + n > limit.bytes) return tooLarge("longer than that");
+            out.insert(out.end(), chunk, chunk + n);
+            if (n < sizeof chunk) {
+                ok = !std::ferror(file);
+                break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        out = {};
+        logError("not enough memory to read '" + path + "'");
+        return FileReadResult::Failed;
     }
     std::fclose(file);
-    if (!ok) out.clear();
-    return ok;
+    if (!ok) {
+        out.clear();
+        logWarning("cannot read file: '" + path + "'");
+        return FileReadResult::Failed;
+    }
+    return FileReadResult::Read;
 }
 
 // ---- property lists -------------------------------------------------------
@@ -259,21 +291,25 @@ bool FileUtils::isDirectoryExist(const std::string& name) const
     return !path.empty() && isDirectory(path);
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const
+FileReadResult FileUtils::readFile(const std::string& name, std::vector<unsigned char>& out,
+                                  const ReadLimit& limit) const
+{
+    out.clear();
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return FileReadResult::Missing;
+    return readWholeFile(path, out, limit);
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name, const ReadLimit& limit) const
 {
     std::vector<unsigned char> data;
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        logWarning("file not found: '" + name + "'");
-        return data;
-    }
-    if (!readWholeFile(path, data)) logWarning("cannot read file: '" + path + "'");
+    if (readFile(name, data, limit) == FileReadResult::Missing) logWarning("file not found: '" + name + "'");
     return data;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const
+std::string FileUtils::getStringFromFile(const std::string& name, const ReadLimit& limit) const
 {
-    std::vector<unsigned char> data = getDataFromFile(name);
+    std::vector<unsigned char> data = getDataFromFile(name, limit);
     return std::string(data.begin(), data.end());
 }
 
@@ -321,7 +357,7 @@ bool FileUtils::readValueMapFromFile(const std::string& name, VariantMap& out) c
     out.clear();
     std::string path = fullPathForFilename(name);
     std::vector<unsigned char> data;
-    if (path.empty() || !readWholeFile(path, data)) {
+    if (path.empty() || readWholeFile(path, data, readLimit::kPropertyList) != FileReadResult::Read) {
         logWarning("cannot read property list '" + name + "'");
         return false;
     }
@@ -340,7 +376,7 @@ VariantVector FileUtils::getValueVectorFromFile(const std::string& name) const
 {
     std::string path = fullPathForFilename(name);
     std::vector<unsigned char> data;
-    if (path.empty() || !readWholeFile(path, data)) {
+    if (path.empty() || readWholeFile(path, data, readLimit::kPropertyList) != FileReadResult::Read) {
         logWarning("cannot read property list '" + name + "'");
         return {};
     }

@@ -14,8 +14,16 @@
 #include <vector>
 
 #include "engine/base/VariantValue.h"
+#include "engine/platform/ReadLimit.h"
 
 namespace pw {
+
+enum class FileReadResult {
+    Read,
+    Missing,
+    TooLarge, // beyond the kind's limit: refused before reading (logged)
+    Failed,   // a read error, or no memory to hold it (logged)
+};
 
 class FileUtils {
 public:
@@ -39,11 +47,16 @@ public:
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& name) const;
 
-    // Empty, with one warning naming the file, when missing or unreadable.
-    std::vector<unsigned char> getDataFromFile(const std::string& name) const;
-    std::string getStringFromFile(const std::string& name) const;
+    // The whole file found under that name, when it is no larger than the
+    // limit of its kind; a larger one is refused before it is read.
+    FileReadResult readFile(const std::string& name, std::vector<unsigned char>& out,
+                            const ReadLimit& limit = readLimit::kAnyFile) const;
+    // Empty, with one warning naming the file, when missing, too large or unreadable.
+    std::vector<unsigned char> getDataFromFile(const std::string& name,
+                                               const ReadLimit& limit = readLimit::kAnyFile) const;
+    std::string getStringFromFile(const std::string& name, const ReadLimit& limit = readLimit::kAnyFile) const;
 
-    // XML property lists: dict, array, string, integer, real, true, false; date
+    // XML property lists (readLimit::kPropertyList): dict, array, string, integer, real, true, false; date
     // and data read as their text. An integer past the int range reads as a
     // double. A missing or malformed file logs one line and gives an empty result.
     VariantMap getValueMapFromFile(const std::string& name) const;

@@ -15,7 +15,6 @@ namespace pw {
 namespace {
 
 // Far larger than any real mapping list; a file past it is not one.
-constexpr std::size_t kMaxMappingFileBytes = 8 * 1024 * 1024;
 constexpr float kMaxDeadZone = 0.95f;
 
 std::size_t indexOf(ControllerButton button)
@@ -280,9 +279,9 @@ void SdlGameControllers::loadMappings(const std::string& mappingFile)
         logWarning("game controllers: mapping file " + mappingFile + " not found; using SDL's own mappings");
         return;
     }
-    const std::vector<unsigned char> bytes = files.getDataFromFile(path);
+    const std::vector<unsigned char> bytes = files.getDataFromFile(path, readLimit::kControllerMappings);
     // Mapping lists are text; a NUL or a huge size means some other file.
-    if (bytes.size() > kMaxMappingFileBytes || std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) {
+    if (bytes.empty() || std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) {
         logWarning("game controllers: " + path + " is not a mapping list; ignored");
         return;
     }

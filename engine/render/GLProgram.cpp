@@ -143,8 +143,10 @@ GLProgram* GLProgram::createWithSources(const std::string& name, const std::stri
 GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
 {
     FileUtils& files = FileUtils::getInstance();
-    std::string vertex = files.getStringFromFile(vertexFile);
-    std::string fragment = files.getStringFromFile(fragmentFile);
+    // A shader far beyond any real one would keep the driver's compiler busy
+    // for a minute; it is refused unread.
+    std::string vertex = files.getStringFromFile(vertexFile, readLimit::kShader);
+    std::string fragment = files.getStringFromFile(fragmentFile, readLimit::kShader);
     if (vertex.empty() || fragment.empty()) {
         logError("shader files missing or empty: " + vertexFile + ", " + fragmentFile);
         return nullptr;

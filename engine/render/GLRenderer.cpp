@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/assets/ImageInfo.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -57,6 +58,7 @@ GLRenderer::~GLRenderer()
     if (g_current == this) {
         g_current = nullptr;
         GLProgram::setGLAvailable(false);
+        setMaxTextureSide(0);
     }
 }
 
@@ -81,6 +83,9 @@ bool GLRenderer::init()
         return false;
     }
     g_current = this;
+    GLint maxTextureSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
+    setMaxTextureSide(maxTextureSide);
     GLProgram::setGLAvailable(true);
     Texture2D::setGpuReleaseHook(releaseTextureOnGpu);
     _defaultProgram = GLProgramCache::getInstance().getProgram(GLProgramCache::kPositionTextureColor);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/assets/ImageInfo.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicWrite.h"
 #include "engine/platform/FileUtils.h"
@@ -77,7 +78,7 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba, bool premult
 
 bool Image::initWithImageFile(const std::string& file)
 {
-    std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(file);
+    std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(file, readLimit::kPicture);
     if (bytes.empty()) return false;
     return initWithImageData(bytes.data(), bytes.size(), file);
 }
@@ -88,6 +89,17 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t size, const 
     _rgba.clear();
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
         logWarning("not a picture: " + sourceName);
+        return false;
+    }
+    // The size is known from the header before the decoder allocates for it.
+    ImageInfo info;
+    if (!readImageInfo(data, size, info)) {
+        logWarning("not a PNG or JPEG picture: " + sourceName);
+        return false;
+    }
+    const std::string excess = describePictureSizeExcess(info.width, info.height);
+    if (!excess.empty()) {
+        logWarning("picture " + sourceName + " refused: " + excess);
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));

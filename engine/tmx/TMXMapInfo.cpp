@@ -17,7 +17,7 @@ TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
         logWarning("TMX map not found: '" + tmxFile + "'");
         return nullptr;
     }
-    const std::string text = files.getStringFromFile(fullPath);
+    const std::string text = files.getStringFromFile(fullPath, readLimit::kMap);
     TMXMapInfo* info = TMXMapReader::read(text, FileUtils::getDirectoryOf(fullPath), fullPath);
     if (info) info->autorelease();
     return info;

@@ -26,6 +26,8 @@ class TMXMapInfo : public Ref {
 public:
     // Cells summed over all tile layers; a larger map is refused.
     static constexpr std::uint64_t kMaxCells = 1u << 24;
+    // Objects summed over all object groups; a map with more is refused.
+    static constexpr std::uint64_t kMaxObjects = 1u << 16;
 
     // Autoreleased. The file is found through FileUtils; images and .tsx files
     // are resolved against the folder the map was found in.

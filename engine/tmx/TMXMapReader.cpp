@@ -219,7 +219,7 @@ void TMXMapReader::readExternalTileset(std::uint32_t firstGid, std::string_view 
         return;
     }
     tileset->_externalSource = fullPath;
-    const std::string text = files.getStringFromFile(fullPath);
+    const std::string text = files.getStringFromFile(fullPath, readLimit::kTileset);
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         warn("tileset file '" + fullPath + "' is " + describeXmlError(doc) + "; its tiles have no image");
@@ -343,7 +343,7 @@ bool TMXMapReader::readChildLayers(const XMLElement* parent, const GroupState& g
         if (isElement(e, "layer")) {
             if (!readTileLayer(e, group)) return false;
         } else if (isElement(e, "objectgroup")) {
-            readObjectGroup(e, group);
+            if (!readObjectGroup(e, group)) return false;
         } else if (isElement(e, "group")) {
             if (!readChildLayers(e, nestedGroup(e, group))) return false;
         }
@@ -439,7 +439,7 @@ void TMXMapReader::warnAboutStrayGids(const TMXLayerInfo& layer)
 
 // ---- objects --------------------------------------------------------------------
 
-void TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& group)
+bool TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& group)
 {
     RefPtr<TMXObjectGroupInfo> objectGroup = adopt(new TMXObjectGroupInfo());
     objectGroup->_name = std::string(tmxAttribute(element, "name"));
@@ -450,6 +450,9 @@ void TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& 
     readTMXProperties(element, objectGroup->_properties);
     for (const XMLElement* object = element->FirstChildElement("object"); object;
          object = object->NextSiblingElement("object")) {
+        if (++_objectsRead > TMXMapInfo::kMaxObjects) {
+            return fail("more than " + std::to_string(TMXMapInfo::kMaxObjects) + " objects");
+        }
         const char* templateName = object->Attribute("template");
         const TMXObjectTemplate* objectTemplate = templateName ? findTemplate(templateName) : nullptr;
         if (!objectTemplate) {
@@ -466,6 +469,7 @@ void TMXMapReader::readObjectGroup(const XMLElement* element, const GroupState& 
         objectGroup->_objects.emplace_back(readTMXObject(merged, _info));
     }
     _info._objectGroups.push_back(objectGroup);
+    return true;
 }
 
 const TMXObjectTemplate* TMXMapReader::findTemplate(std::string_view name)
@@ -487,7 +491,7 @@ const TMXObjectTemplate* TMXMapReader::findTemplate(std::string_view name)
     }
     TMXObjectTemplate objectTemplate;
     std::string why;
-    if (!parseTMXObjectTemplate(files.getStringFromFile(fullPath), objectTemplate, why)) {
+    if (!parseTMXObjectTemplate(files.getStringFromFile(fullPath, readLimit::kObjectTemplate), objectTemplate, why)) {
         warn("object template '" + fullPath + "' is unusable: " + why + "; its objects keep what the map says");
         return nullptr;
     }

@@ -64,7 +64,7 @@ private:
     bool readChildLayers(const tinyxml2::XMLElement* parent, const GroupState& group);
     bool readTileLayer(const tinyxml2::XMLElement* element, const GroupState& group);
     bool readLayerCells(TMXLayerInfo& layer, const tinyxml2::XMLElement* data, std::size_t cellCount);
-    void readObjectGroup(const tinyxml2::XMLElement* element, const GroupState& group);
+    bool readObjectGroup(const tinyxml2::XMLElement* element, const GroupState& group);
     // The template an object points at, read once per map; null (logged once)
     // when it cannot be used.
     const TMXObjectTemplate* findTemplate(std::string_view name);
@@ -83,6 +83,7 @@ private:
     std::string _projectDir; // the folder above the map's, absolute; empty for text
     std::string _where; // how log lines name the map
     std::uint64_t _cellsRead = 0;
+    std::uint64_t _objectsRead = 0;
     // By the name the map gives; an empty optional marks a template that failed.
     std::map<std::string, std::optional<TMXObjectTemplate>> _templates;
 };

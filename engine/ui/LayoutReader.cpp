@@ -391,7 +391,7 @@ Node* LayoutReader::createNode(const std::string& file)
         logWarning("layout file not found: " + file);
         return nullptr;
     }
-    std::string text = files.getStringFromFile(file);
+    std::string text = files.getStringFromFile(file, readLimit::kLayout);
     return createNodeFromData(text, file);
 }
 

@@ -1,6 +1,9 @@
 #include "app/AppController.h"
 
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <string>
 
 #include "app/GameScene.h"
 #include "app/MainScene.h"
@@ -16,6 +19,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/AtomicWrite.h"
+#include "engine/platform/FileUtils.h"
 #include "persistence/UserDataManager.h"
 
 namespace pw {
@@ -90,6 +95,22 @@ void AppController::update(float dt)
     _passtime += dt;
 }
 
+namespace {
+
+// Files are refused beyond their limits, but one within them can still be
+// more than a small device holds once built: that step is reported and the
+// game starts with the rest, instead of ending on an uncaught exception.
+void runPreloadStep(const char* what, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        logError(std::string("not enough memory while loading ") + what + "; the game goes on without it");
+    }
+}
+
+} // namespace
+
 void AppController::preloadOnce()
 {
     if (_isLoaded || _preloadThread) return;
@@ -99,13 +120,16 @@ void AppController::preloadOnce()
 void AppController::preload()
 {
     logCurrentTime("preload begin");
-    DataManager::getInstance()->load();
-    LocalizationManager::getInstance().initWithCurrentLanguage();
-    UserDataManager::getInstance().init();
-    AudioManager::getInstance().preload(DataManager::getInstance()->getAudioEntry());
+    // Before anything there is read or written: a save killed half-way left
+    // its temporary beside the file it was for.
+    removeStaleTemporaries(FileUtils::getInstance().getWritablePath());
+    runPreloadStep("the catalogue", [] { DataManager::getInstance()->load(); });
+    runPreloadStep("the texts", [] { LocalizationManager::getInstance().initWithCurrentLanguage(); });
+    runPreloadStep("the player's progress", [] { UserDataManager::getInstance().init(); });
+    runPreloadStep("the sounds", [] { AudioManager::getInstance().preload(DataManager::getInstance()->getAudioEntry()); });
     // The universe's effect animations join here through addPreloadStep.
-    for (auto& step : _preloadSteps) step();
-    SelectScene::preloadButtons();
+    for (auto& step : _preloadSteps) runPreloadStep("the effects", step);
+    runPreloadStep("the level buttons", [] { SelectScene::preloadButtons(); });
     _isLoaded = true;
     logCurrentTime("preload finish");
 }

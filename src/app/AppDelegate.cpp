@@ -1,9 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/AppController.h"
+#include "app/AppUserDataSeam.h"
 #include "audio/AudioManager.h"
 #include "engine/platform/FileUtils.h"
 #include "persistence/GameSettings.h"
@@ -20,6 +22,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "persistence/UserDataManager.h"
 
 namespace pw::app {
 
@@ -73,6 +76,7 @@ bool AppDelegate::onLaunch()
     AppController::getInstance()->setControllerManagerFactory(
         []() -> Ref* { return ControllerManagerDesktop::create(); });
     AppController* app = AppController::getInstance();
+    UserDataManager::getInstance().setSeam(std::make_unique<AppUserDataSeam>());
     // Map objects become characters and heroes from here on.
     CharacterFactory::install();
     static UniverseLevel level;

@@ -2,6 +2,9 @@
 
 #include <json/writer.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "app/AppController.h"
 #include "characters/Character.h"
 #include "data/ChapterLevelManager.h"
@@ -29,6 +32,11 @@ constexpr int kDriverPriority = -100;
 constexpr int kDeadState = static_cast<int>(CharacterState::Dead);
 constexpr int kWinState = static_cast<int>(CharacterState::Win);
 constexpr int kEndingState = static_cast<int>(CharacterState::Ending);
+
+int clampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 bool writeText(const std::string& path, const std::string& text)
 {
@@ -112,7 +120,7 @@ void RunDriver::update()
     Universe* universe = Universe::getInstance();
     // From the title the keys go in from the first frame on, through every
     // screen; the level they lead to is watched like one entered directly.
-    const int runFrame = _runFrames++;
+    const std::int64_t runFrame = _runFrames++;
     if (_decideNext) {
         _decideNext = false;
         _decided = buildLiveResult();
@@ -122,14 +130,13 @@ void RunDriver::update()
             _source = std::make_unique<ReplaySource>(manager, _replay);
         }
     }
-    if (_options.replayFromStart && _source) _source->step(runFrame);
+    if (_options.replayFromStart && _source) _source->step(clampToInt(runFrame));
     // The first level of the run is the one driven; later ones (a restart
     // after a death) only count towards the frame limits.
     if (_stale) return;
     if (!_attached) {
         if (!universe->getIsLoaded()) {
-            if (_options.replayFromStart && hasReplay() && _options.frameLimit == 0 &&
-                runFrame >= _replay.getLastFrame() + kFramesAfterReplay) {
+            if (_options.replayFromStart && hasReplay() && _options.frameLimit == 0 && runFrame >= replayEndFrame()) {
                 Director::getInstance()->end();
             }
             return;
@@ -137,11 +144,11 @@ void RunDriver::update()
         attachToLevel();
         if (_stale) return;
     }
-    const auto frame = static_cast<int>(universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames);
-    _levelFrames = static_cast<std::uint64_t>(frame);
+    _levelFrames = universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames;
+    const int frame = static_cast<int>(std::min<std::uint64_t>(_levelFrames, INT_MAX));
     if (_source && !_options.replayFromStart) _source->step(frame);
     // Keys arriving before the next frame belong to it.
-    if (_recorder) _recorder->setFrame(frame + 1);
+    if (_recorder) _recorder->setFrame(clampToInt(static_cast<std::int64_t>(frame) + 1));
 
     if (_outcome == "running") {
         if (Unit* hero = Universe::getInstance()->getCurrentHero()) {
@@ -154,14 +161,19 @@ void RunDriver::update()
         _decideNext = _outcome != "running";
     }
     const bool levelEnded = _outcome != "running";
-    const int replayClock = _options.replayFromStart ? runFrame : frame;
-    const bool replayDone = hasReplay() && _options.frameLimit == 0 &&
-                            replayClock >= _replay.getLastFrame() + kFramesAfterReplay;
+    const std::int64_t replayClock = _options.replayFromStart ? runFrame : frame;
+    const bool replayDone = hasReplay() && _options.frameLimit == 0 && replayClock >= replayEndFrame();
     // With a frame limit a replay runs on past the level's end (the level's
     // own ending, the next section or the selection screen, the saved
     // progress) until the limit; without one it ends with the level.
     const bool endsWithLevel = _options.endWithLevel || (hasReplay() && _options.frameLimit == 0);
     if ((levelEnded && endsWithLevel) || replayDone) Director::getInstance()->end();
+}
+
+std::int64_t RunDriver::replayEndFrame() const
+{
+    // Wide, so that no frame the replay names can overflow it.
+    return static_cast<std::int64_t>(_replay.getLastFrame()) + kFramesAfterReplay;
 }
 
 std::string RunDriver::getOutcome() const

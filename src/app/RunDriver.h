@@ -77,6 +77,9 @@ private:
     void update();
     void attachToLevel();
     Json::Value buildLiveResult() const;
+    // The frame (of the level, or of the run for a replay from the title) at
+    // which a replay without a frame limit ends.
+    std::int64_t replayEndFrame() const;
     // False (and the run ends) when the replay's maps hash is not the section's.
     bool checkReplayMaps(const std::string& mapsHash);
     ControllerManager* findControllerManager() const;
@@ -94,7 +97,7 @@ private:
     bool _decideNext = false;
     std::uint64_t _levelFrames = 0;
     // Updates since the run started, for a replay that counts from there.
-    int _runFrames = 0;
+    std::int64_t _runFrames = 0;
     int _jumpsAtStart = 0;
     int _deathsAtStart = 0;
 };

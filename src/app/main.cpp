@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -149,7 +150,15 @@ int main(int argc, char** argv)
         application.setCaptureFrames(options.screenshotFrames,
                                      [&](std::uint64_t frame) { capture.capture(application, frame); });
     }
-    int status = application.run(options.frames);
+    int status = 1;
+    try {
+        status = application.run(options.frames);
+    } catch (const std::bad_alloc&) {
+        // A level far larger than any shipped one, on a small machine: said
+        // plainly instead of an abort. The saves on disk are as they were.
+        std::fprintf(stderr, "palewayfare: not enough memory to go on; the game ends (the files on disk are as last saved)\n");
+        return 1;
+    }
     // The driver has logged which section's maps changed.
     if (driver.isStale()) status = 1;
     if (status == 0 && (application.didScreenshotFail() || delegate.didStateDumpFail() || capture.getFailures() > 0)) {

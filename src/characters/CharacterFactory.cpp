@@ -7,12 +7,15 @@
 #include "characters/ShareController.h"
 #include "components/appearance/AppearanceComponents.h"
 #include "components/box/BoxComponents.h"
+#include "components/deformer/DeformerComponents.h"
 #include "components/domino/DominoComponents.h"
 #include "components/effects/EffectComponents.h"
 #include "components/elastic/ElasticComponents.h"
 #include "components/elevator/ElevatorComponents.h"
 #include "components/floating/FloatingComponents.h"
 #include "components/glass/GlassComponents.h"
+#include "components/grower/GrowerComponents.h"
+#include "components/stone/StoneComponents.h"
 #include "components/switch/SwitchComponents.h"
 #include "components/tips/TipsComponents.h"
 #include "engine/base/Log.h"
@@ -54,6 +57,9 @@ void CharacterFactory::install()
     registerAppearanceComponents();
     registerEffectComponents();
     registerTipsComponents();
+    registerStoneComponents();
+    registerGrowerComponents();
+    registerDeformerComponents();
     registerSwitchComponents();
     registerRaftComponents();
     registerElevatorComponents();

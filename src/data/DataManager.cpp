@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/FileLimits.h"
 #include "data/JsonUtils.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
@@ -39,7 +40,7 @@ bool DataManager::load(const std::string& path, bool scrambled)
 {
     _root = Json::Value();
     Json::Value root;
-    if (!ValueHelper::readJsonFromFile(root, path, scrambled)) {
+    if (!ValueHelper::readJsonFromFile(root, path, scrambled, readLimit::kCatalogue)) {
         logWarning("catalogue: cannot read '" + path + "'; every record uses its defaults");
         return false;
     }

@@ -98,6 +98,23 @@ void GameData::loadStatic(const Json::Value& json)
     // Copy first: json may live inside the layer being replaced.
     auto copy = std::make_unique<Json::Value>(json);
     _ownedStatic = std::move(copy);
+    _sharedStatic.reset();
+    _static = _ownedStatic.get();
+}
+
+void GameData::loadStaticShared(std::shared_ptr<const Json::Value> json)
+{
+    _ownedStatic.reset();
+    _sharedStatic = std::move(json);
+    // Only ever read through this pointer until ownStatic() copies it.
+    _static = const_cast<Json::Value*>(_sharedStatic.get());
+}
+
+void GameData::ownStatic()
+{
+    if (!_sharedStatic) return;
+    _ownedStatic = std::make_unique<Json::Value>(*_sharedStatic);
+    _sharedStatic.reset();
     _static = _ownedStatic.get();
 }
 
@@ -112,6 +129,7 @@ void GameData::loadStaticRef(Json::Value* json)
 {
     if (json == _static) return;
     _ownedStatic.reset();
+    _sharedStatic.reset();
     _static = json;
 }
 
@@ -344,11 +362,14 @@ void GameData::putRect(const std::string& key, const Rect& value)
 void GameData::removeKey(const std::string& key)
 {
     if (_dynamic) _dynamic->erase(key);
-    if (_static && _static->isObject()) _static->removeMember(key);
+    if (!_static || !_static->isObject() || !_static->isMember(key)) return;
+    ownStatic();
+    _static->removeMember(key);
 }
 
 Json::Value& GameData::getRawStaticData()
 {
+    ownStatic();
     if (!_static) {
         _ownedStatic = std::make_unique<Json::Value>();
         _static = _ownedStatic.get();
@@ -378,6 +399,7 @@ VariantMap GameData::getDynamicDataCopy() const
 void GameData::clear()
 {
     if (_dynamic) _dynamic->clear();
+    ownStatic();
     // Json::Value::clear refuses scalars, so those are replaced by null.
     if (_static) {
         if (_static->isObject() || _static->isArray()) _static->clear();

@@ -48,6 +48,9 @@ public:
     void loadStatic(const Json::Value& json);
     void loadDynamic(const VariantMap& map);
     void loadStaticRef(Json::Value* json);
+    // A layer shared read-only by many records (one catalogue record behind
+    // every unit of its kind); the first write through this record copies it.
+    void loadStaticShared(std::shared_ptr<const Json::Value> json);
     void loadDynamicRef(VariantMap* map);
 
     // In the dynamic layer or in the static layer (a null or absent static layer
@@ -112,7 +115,7 @@ public:
     // The layers without creating them; nullptr when absent.
     const Json::Value* getStaticData() const { return _static; }
     const VariantMap* getDynamicData() const { return _dynamic; }
-    bool getStaticIsReference() const { return _static && !_ownedStatic; }
+    bool getStaticIsReference() const { return _static && !_ownedStatic && !_sharedStatic; }
     bool getDynamicIsReference() const { return _dynamic && !_ownedDynamic; }
 
     // Empties both layers (a referenced layer is emptied in place).
@@ -121,9 +124,12 @@ public:
 private:
     const VariantValue* findDynamic(const std::string& key) const;
     const Json::Value* findStatic(const std::string& key) const;
+    // A shared static layer becomes this record's own copy.
+    void ownStatic();
 
     // _static/_dynamic point either at the owned layer or at someone else's.
     std::unique_ptr<Json::Value> _ownedStatic;
+    std::shared_ptr<const Json::Value> _sharedStatic;
     std::unique_ptr<VariantMap> _ownedDynamic;
     Json::Value* _static = nullptr;
     VariantMap* _dynamic = nullptr;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/FileLimits.h"
 #include "data/JsonUtils.h"
 #include "data/ValueHelper.h"
 #include "engine/assets/Texture2D.h"
@@ -149,7 +150,7 @@ Json::Value LocalizationManager::getLocalizedJsonData(const std::string& name) c
     // both ways, so that a plain table is not reported as a bad scrambled one.
     // Plain text unscrambled is noise that could, by bad luck, still parse as a
     // lone number: only a container counts as a scrambled table.
-    const std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(path);
+    const std::vector<unsigned char> bytes = FileUtils::getInstance().getDataFromFile(path, readLimit::kStringTable);
     std::string text(bytes.begin(), bytes.end());
     ValueHelper::decode(text);
     Json::Value json = ValueHelper::convertStringToJson(text);

@@ -222,14 +222,18 @@ bool ValueHelper::writeJsonToFile(const Json::Value& json, const std::string& pa
     return FileUtils::getInstance().writeStringToFile(bytes, full);
 }
 
-bool ValueHelper::readJsonFromFile(Json::Value& json, const std::string& path, bool scrambled)
+bool ValueHelper::readJsonFromFile(Json::Value& json, const std::string& path, bool scrambled,
+                                   const ReadLimit& limit)
 {
     // A missing file is normal (first run, no save yet): false, quietly.
     std::string full = resolveReadPath(path);
     if (full.empty()) return false;
-    std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(full);
+    std::vector<unsigned char> data;
+    const FileReadResult read = FileUtils::getInstance().readFile(full, data, limit);
+    // A file too large or unreadable has been logged by the read.
+    if (read != FileReadResult::Read) return false;
     if (data.empty()) {
-        logWarning("json: '" + full + "' is empty or unreadable");
+        logWarning("json: '" + full + "' is empty");
         return false;
     }
     if (scrambled) decode(data.data(), data.size());

@@ -10,6 +10,7 @@
 #include <json/value.h>
 
 #include "engine/base/VariantValue.h"
+#include "engine/platform/ReadLimit.h"
 
 namespace pw {
 
@@ -49,7 +50,9 @@ public:
     // the old file stays, one line is logged and the result is false.
     static bool writeJsonToFile(const Json::Value& json, const std::string& path, bool scrambled = true);
     // The target is assigned only on success (file read, parsed, not null).
-    static bool readJsonFromFile(Json::Value& json, const std::string& path, bool scrambled = true);
+    // A file beyond the limit of its kind is refused before it is read.
+    static bool readJsonFromFile(Json::Value& json, const std::string& path, bool scrambled = true,
+                                 const ReadLimit& limit = readLimit::kAnyFile);
     static bool writeVariantToFile(const VariantValue& variant, const std::string& path,
                                    bool scrambled = true);
     static bool readVariantFromFile(VariantValue& variant, const std::string& path, bool scrambled = true);

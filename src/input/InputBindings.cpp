@@ -4,9 +4,14 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+#include <vector>
 
+#include "data/FileLimits.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -138,9 +143,19 @@ void InputBindings::setDefaults()
 bool InputBindings::loadFromFile(const std::string& path)
 {
     setDefaults();
-    const FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(path)) return true;
-    return loadFromText(files.getStringFromFile(path), path);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    if (status.type() != std::filesystem::file_type::regular) {
+        logWarning(path + ": not a file, using the default controls");
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    if (FileUtils::getInstance().readFile(path, bytes, readLimit::kInputBindings) != FileReadResult::Read) {
+        logWarning(path + ": cannot be read, using the default controls");
+        return false;
+    }
+    return loadFromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
 }
 
 bool InputBindings::loadFromText(std::string_view json, const std::string& sourceName)
@@ -176,7 +191,39 @@ bool InputBindings::loadFromText(std::string_view json, const std::string& sourc
     _keys = std::move(keys);
     _buttons = std::move(buttons);
     _stickThreshold = threshold;
+    keepAWayToPause(sourceName);
     return true;
+}
+
+void InputBindings::keepAWayToPause(const std::string& sourceName)
+{
+    auto bound = [this](int key) {
+        return std::any_of(_keys.begin(), _keys.end(), [key](const KeyBinding& b) { return b.key == key; }) ||
+               std::any_of(_buttons.begin(), _buttons.end(), [key](const ButtonBinding& b) { return b.key == key; });
+    };
+    std::string unbound;
+    for (int key : {ControllerKey::Left, ControllerKey::Right, ControllerKey::Up, ControllerKey::Down, ControllerKey::A,
+                    ControllerKey::B, ControllerKey::X, ControllerKey::Y, ControllerKey::Pause}) {
+        if (bound(key)) continue;
+        if (!unbound.empty()) unbound += ", ";
+        unbound += getControllerKeyName(key);
+    }
+    if (unbound.empty()) return;
+    // Escape pauses a level and quits from the selection whatever the file
+    // says; pause keeps its own keys too, so that a player who unbound
+    // everything is never locked in.
+    std::string kept;
+    if (!bound(ControllerKey::Pause)) {
+        const InputBindings defaults;
+        for (const KeyBinding& b : defaults._keys) {
+            if (b.key == ControllerKey::Pause) _keys.push_back(b);
+        }
+        for (const ButtonBinding& b : defaults._buttons) {
+            if (b.key == ControllerKey::Pause) _buttons.push_back(b);
+        }
+        kept = "; pause keeps P and START";
+    }
+    logWarning(sourceName + ": no key or button is left for " + unbound + kept + ", and Escape still pauses and quits");
 }
 
 KeyCode InputBindings::getKeyCodeByName(std::string_view name)

@@ -31,8 +31,9 @@ public:
 
     void setDefaults();
     // A missing file keeps the defaults and is no fault (true). A file that is
-    // not a valid bindings document logs one line naming it, keeps the defaults
-    // and gives false. Nothing is half applied.
+    // not a valid bindings document (or a directory, or larger than such a
+    // file may be) logs one line naming it, keeps the defaults and gives
+    // false. Nothing is half applied.
     bool loadFromFile(const std::string& path);
     bool loadFromText(std::string_view json, const std::string& sourceName);
 
@@ -55,6 +56,10 @@ public:
     ControllerButton findButtonFor(int key) const;
 
 private:
+    // A file that leaves controller keys without any key or button is said
+    // so in one line; pause gets its default keys back.
+    void keepAWayToPause(const std::string& sourceName);
+
     std::vector<KeyBinding> _keys;
     std::vector<ButtonBinding> _buttons;
     float _stickThreshold = kDefaultStickThreshold;

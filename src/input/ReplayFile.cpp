@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "data/FileLimits.h"
 #include "engine/platform/FileUtils.h"
 #include "input/ControllerEventData.h"
 
@@ -50,6 +51,26 @@ bool parseNumber(std::string_view text, int max, int& out)
     if (value > max) return false;
     out = static_cast<int>(value);
     return true;
+}
+
+// Bytes of a file quoted in a message: a terminal (or the shell reading our
+// standard error) must not get a NUL or a control byte from it.
+std::string printable(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -149,10 +170,14 @@ bool ReplayFile::parse(std::string_view text)
         if (count != 3) return fail(lineNumber, "expected 'frame key state'");
         Event event;
         if (!parseNumber(words[0], std::numeric_limits<int>::max(), event.frame)) {
-            return fail(lineNumber, "the frame must be a whole number from 0");
+            return fail(lineNumber, "the frame must be a whole number from 0 to " + std::to_string(kMaxFrame));
+        }
+        if (event.frame > kMaxFrame) {
+            return fail(lineNumber, "frame " + std::to_string(event.frame) + " is past the last frame a run reaches (" +
+                                        std::to_string(kMaxFrame) + ")");
         }
         event.key = getControllerKeyByName(words[1]);
-        if (!isControllerKey(event.key)) return fail(lineNumber, "unknown key '" + std::string(words[1]) + "'");
+        if (!isControllerKey(event.key)) return fail(lineNumber, "unknown key '" + printable(words[1]) + "'");
         if (words[2] == "down") {
             event.type = ControllerEventType::Pressed;
         } else if (words[2] == "up") {
@@ -175,7 +200,14 @@ bool ReplayFile::loadFromFile(const std::string& path)
 {
     const FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(path)) return fail(0, "cannot read the file");
-    return parse(files.getStringFromFile(path));
+    std::vector<unsigned char> bytes;
+    switch (files.readFile(path, bytes, readLimit::kReplay)) {
+    case FileReadResult::Read: break;
+    case FileReadResult::TooLarge:
+        return fail(0, "the file is larger than a replay may be (" + std::to_string(readLimit::kReplay.bytes) + " bytes)");
+    default: return fail(0, "cannot read the file");
+    }
+    return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string ReplayFile::format(const std::string& level, const std::vector<Event>& events,

@@ -15,6 +15,10 @@ public:
     // The level line of a replay that starts at the title screen: its frames
     // count from the run's first frame, and its keys find their way in.
     static constexpr const char* kFromTitle = "title";
+    // The last frame an event may name: over 190 days of play at 60 frames a
+    // second, and far enough below the counters' range that the frames a run
+    // goes on after its last event never overflow.
+    static constexpr int kMaxFrame = 1'000'000'000;
 
     struct Event {
         int frame = 0;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "data/FileLimits.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -69,7 +70,7 @@ void GameSettings::adoptOldFile(const std::string& oldDir, const std::string& ne
     const std::string from = oldDir + name;
     const std::string to = newDir + name;
     if (oldDir == newDir || files.isFileExist(to) || !files.isFileExist(from)) return;
-    const std::vector<unsigned char> bytes = files.getDataFromFile(from);
+    const std::vector<unsigned char> bytes = files.getDataFromFile(from, readLimit::kSettings);
     if (bytes.empty() || !files.writeDataToFile(bytes, to)) {
         logWarning(from + ": cannot be copied to the settings directory " + newDir);
         return;
@@ -84,7 +85,7 @@ bool GameSettings::load(const std::string& path)
     _unusableOnDisk = false;
     const FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(path)) return true;
-    const std::string text = files.getStringFromFile(path);
+    const std::string text = files.getStringFromFile(path, readLimit::kSettings);
     if (text.empty()) {
         logWarning(path + ": cannot be read or is empty; using the default settings");
         _unusableOnDisk = true;

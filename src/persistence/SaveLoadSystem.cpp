@@ -4,17 +4,18 @@
 #include "persistence/SaveLoadSystem.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "app/LocalClock.h"
 #include "data/ChapterLevelManager.h"
+#include "data/FileLimits.h"
 #include "data/SkillRules.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "world/MapLimits.h"
 #include "world/MapParser.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -47,6 +48,7 @@ bool hasExpectedShape(const VariantMap& data, std::string& reason)
     for (const char* world : {SaveLoadSystem::kBlackUnits, SaveLoadSystem::kWhiteUnits}) {
         auto units = data.find(world);
         if (units == data.end()) continue;
+        std::size_t records = 0;
         for (const char* group : {"character", "trigger"}) {
             const VariantMap& groups = units->second.asValueMap();
             auto list = groups.find(group);
@@ -61,9 +63,34 @@ bool hasExpectedShape(const VariantMap& data, std::string& reason)
                     return false;
                 }
             }
+            records += list->second.asValueVector().size();
+        }
+        // No map may hold more units than this, so no save of one may either.
+        if (records > MapLimits::kMaxObjects) {
+            reason = std::string("\"") + world + "\" holds " + std::to_string(records) + " units, more than the " +
+                     std::to_string(MapLimits::kMaxObjects) + " a map may hold";
+            return false;
         }
     }
     return true;
+}
+
+// Hero records over both worlds: the hero is saved once, with both of her
+// places, and her clone (in the clone's chapter) once more.
+std::size_t countHeroRecords(const VariantMap& capture)
+{
+    std::size_t heroes = 0;
+    for (const char* world : {SaveLoadSystem::kBlackUnits, SaveLoadSystem::kWhiteUnits}) {
+        auto units = capture.find(world);
+        if (units == capture.end() || units->second.getType() != VariantValue::Type::MAP) continue;
+        auto characters = units->second.asValueMap().find("character");
+        if (characters == units->second.asValueMap().end()) continue;
+        for (const VariantValue& record : characters->second.asValueVector()) {
+            auto name = record.asValueMap().find("name");
+            if (name != record.asValueMap().end() && name->second.asString() == "hero") ++heroes;
+        }
+    }
+    return heroes;
 }
 
 bool flagOf(const VariantMap& map, const char* key)
@@ -183,16 +210,17 @@ bool SaveLoadSystem::removeFile(const std::string& path) const
 
 bool SaveLoadSystem::readFromFile(VariantMap& map, const std::string& path) const
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<unsigned char> data;
+    switch (FileUtils::getInstance().readFile(path, data, readLimit::kLevelSave)) {
+    case FileReadResult::Read: break;
+    case FileReadResult::Missing:
         logWarning("level save: '" + path + "' cannot be opened; the level starts from its maps");
         return false;
+    case FileReadResult::TooLarge: setAside(path, "is larger than a level save may be"); return false;
+    case FileReadResult::Failed: setAside(path, "cannot be read"); return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        setAside(path, "cannot be read");
-        return false;
-    }
+    std::string bytes(data.begin(), data.end());
+    data = {};
     ValueHelper::decode(bytes);
     const Json::Value json = ValueHelper::convertStringToJson(bytes);
     if (!json.isObject()) {
@@ -329,6 +357,12 @@ bool SaveLoadSystem::recoverData(Universe& universe)
     const std::string impossible =
         findImpossibleSkillState(getUniverseData(), chapter, black ? black->getContentSize() : Size{});
     if (!impossible.empty()) return refuseRecovery(universe, impossible);
+    const std::size_t heroRecords = countHeroRecords(getReoverDatas());
+    const std::size_t allowed = skillrules::hasClone(chapter) ? 2 : 1;
+    if (heroRecords > allowed) {
+        return refuseRecovery(universe, "holds " + std::to_string(heroRecords) + " heroes, and a section of chapter " +
+                                            std::to_string(chapter) + " has " + (allowed == 1 ? "one" : "one and her clone"));
+    }
     if (black && black->getParser()) black->getParser()->loadUnitsFromData(getBlackUnitsData());
     if (white && white->getParser()) white->getParser()->loadUnitsFromData(getWhiteUnitsData());
     if (!hasHero(universe)) return refuseRecovery(universe, "brings back no hero");

@@ -27,6 +27,11 @@ public:
     // moved (then nothing was changed).
     static std::string setAside(const std::string& path, const std::string& stamp);
 
+    // Copies the file to "<path>.repaired-<stamp>" (same rule for a taken
+    // name), so that a document the load repaired (values dropped or pinned)
+    // keeps its original when the repair is saved. The copy's path, or "".
+    static std::string copyAside(const std::string& path, const std::string& stamp);
+
     // Scrambled compact JSON, written atomically: on failure the old file stays.
     static bool write(const Json::Value& document, const std::string& path);
 };

@@ -359,6 +359,9 @@ protected:
     void setDirty(bool dirty) { _dirty = dirty; }
     void setLoaded(bool loaded) { _loaded.store(loaded); }
     bool hasEnded() const { return _ended; }
+    // The document updateUserDataWithCheck just accepted had to be repaired;
+    // true until afterLoad.
+    bool wasRepairedOnAccept() const { return _repairedOnAccept; }
 
 private:
     // Configure members.

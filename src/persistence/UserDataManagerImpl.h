@@ -12,6 +12,9 @@ namespace pw {
 class UserDataManagerImpl : public UserDataManager {
 public:
     static constexpr float kSaveInterval = 30.0f;
+    // Failed saves in a row before the player is told; the first may be a
+    // passing fault that the next timer tick gets past.
+    static constexpr int kFailuresBeforeTelling = 2;
 
     // The file is "palewayfare.data" in the engine's writable directory as it
     // is when the store is initialised (the --data-dir option sets it at launch).
@@ -21,7 +24,7 @@ public:
     void load() override;
     // Stamps "LastDate" and writes the whole document. Writes nothing before
     // the document was loaded or initialised, nor while an unusable file is
-    // still in the way.
+    // still in the way, nor over a file that could not be loaded at all.
     void save() override;
     void saveSilently() override;
     void saveRegularly() override;
@@ -33,17 +36,26 @@ public:
 
     // Where the last unusable file went ("" when none was set aside).
     const std::string& getSetAsidePath() const { return _setAsidePath; }
+    // Where the file a load repaired was copied before any save ("" when none).
+    const std::string& getRepairedCopyPath() const { return _repairedCopyPath; }
 
 private:
     void useWritablePath();
     // Moves an unusable file out of the way; on failure saves stay blocked.
     void setAsideUnusableFile();
+    // Copies a file the load had to repair; on failure saves leave it alone.
+    void copyAsideRepairedFile();
     // True when nothing stands between a save and the file path.
     bool clearWayForSave();
 
     bool _unusableFileInWay = false;
+    // The file could not be loaded for want of memory: never written this session.
+    bool _fileKeptUnread = false;
     bool _lastSaveWritten = false;
+    int _failedSavesInARow = 0;
+    bool _toldSavesFailing = false;
     std::string _setAsidePath;
+    std::string _repairedCopyPath;
 };
 
 } // namespace pw

@@ -18,6 +18,9 @@ public:
     virtual void reportAchievement(const std::string& /*name*/) {}
     // Called only with a signed-in player, after the file at `path` was written.
     virtual void uploadUserFile(const std::string& /*path*/) {}
+    // Saves of the file at `path` keep failing (a full or read-only disk): the
+    // player is told, once, that progress is not being kept.
+    virtual void tellSavesFailing(const std::string& /*path*/) {}
     virtual void updateCoinsViews(int /*coins*/) {}
     virtual void updateEnergyViews(int /*energy*/) {}
     // Applies the stored silence flags; the default tells the audio manager.

@@ -129,9 +129,11 @@ void GameTerrain::releaseEverything()
     }
     _blockTags.clear();
     while (!_blockGroups.empty()) removeBlockGroup(_blockGroups.back());
-    for (GameBlock*& cell : _blockGrid) {
-        if (cell) cell->onExitTerrain();
-        cell = nullptr;
+    // Newest first: each block's surface node is then the last child of the
+    // surface layer, and leaves it without a search through all the others.
+    for (auto cell = _blockGrid.rbegin(); cell != _blockGrid.rend(); ++cell) {
+        if (*cell) (*cell)->onExitTerrain();
+        *cell = nullptr;
     }
     // Blocks that are in no cell any more (none, unless a caller placed one
     // by hand) leave as well.
@@ -146,6 +148,7 @@ void GameTerrain::releaseEverything()
     }
     _addedIndices.clear();
     _removedIndices.clear();
+    _removedGrouped = false;
     _surfaceDirtyIndices.clear();
 }
 
@@ -200,7 +203,16 @@ GameDataPtr GameTerrain::loadBlockRecord(const std::string& name) const
 Texture2D* GameTerrain::getBlockTexture(const GameDataPtr& data)
 {
     if (!data) return nullptr;
-    if (data != _blockData) return data->getTexture("blockTexture");
+    if (data != _blockData) {
+        // Named blocks keep records of their own, but a grower or a deformer
+        // makes many of one name: its picture is found once, not per block.
+        const std::string name = data->getString("blockTexture", "");
+        auto found = _namedBlockTextures.find(name);
+        if (found != _namedBlockTextures.end()) return found->second.get();
+        Texture2D* texture = data->getTexture("blockTexture");
+        _namedBlockTextures.emplace(name, RefPtr<Texture2D>(texture));
+        return texture;
+    }
     if (!_isBlockTextureLoaded) {
         _blockTexture = data->getTexture("blockTexture");
         _isBlockTextureLoaded = true;
@@ -261,20 +273,24 @@ void GameTerrain::onBlockCreated(GameBlock* block)
 
 GameBlock* GameTerrain::createBlock(const Vec2& coord, bool mirror)
 {
-    GameBlock* block = forceCreateBlock(coord);
-    if (!block) return nullptr;
-    onBlockCreated(block);
-    if (mirror) {
-        if (GameTerrain* other = getReverseTerrain()) other->removeBlock(convertToReverseCoord(block->getCoord()), false);
-    }
-    return block;
+    if (!isInMap(coord)) return nullptr;
+    if (!_blockData) _blockData = loadBlockRecord("block");
+    return createBlockWithRecord(_blockData, coord, mirror);
 }
 
 GameBlock* GameTerrain::createBlock(const std::string& name, const Vec2& coord, bool mirror)
 {
-    GameBlock* block = forceCreateBlock(name, coord);
+    if (!isInMap(coord)) return nullptr;
+    return createBlockWithRecord(loadBlockRecord(name), coord, mirror);
+}
+
+GameBlock* GameTerrain::createBlockWithRecord(const GameDataPtr& data, const Vec2& coord, bool mirror)
+{
+    GameBlock* block = placeNewBlock(data, coord);
     if (!block) return nullptr;
     onBlockCreated(block);
+    // The other world loses the reverse cell in the same call, so the two grids
+    // are complements again before anything else runs.
     if (mirror) {
         if (GameTerrain* other = getReverseTerrain()) other->removeBlock(convertToReverseCoord(block->getCoord()), false);
     }
@@ -284,7 +300,13 @@ GameBlock* GameTerrain::createBlock(const std::string& name, const Vec2& coord, 
 void GameTerrain::removeBlock(GameBlock* block, bool mirror)
 {
     if (!block || getEntity(block->getEntityID()) != block) return;
-    if (_isInitBlocks) _removedIndices.push_back(convertCoordToIndex(block->getCoord()));
+    if (_isInitBlocks) {
+        const int index = convertCoordToIndex(block->getCoord());
+        _removedIndices.push_back(index);
+        // A block no group covers leaves the groups as they are: regrouping
+        // would give the same rectangles.
+        if (block->getCanGroup() || isIndexInGroup(index)) _removedGrouped = true;
+    }
     if (mirror) {
         GameTerrain* other = getReverseTerrain();
         const Vec2 reverse = convertToReverseCoord(block->getCoord());
@@ -440,7 +462,9 @@ void GameTerrain::parseBlockGroups(MapParser* /*parser*/)
 
 void GameTerrain::addBlockGroup(BlockGroup* group)
 {
-    if (!group || std::find(_blockGroups.begin(), _blockGroups.end(), group) != _blockGroups.end()) return;
+    // A group knows the terrain it is in: no search through every group, which
+    // made a load quadratic in their number.
+    if (!group || group->getGameTerrain() == this) return;
     group->retain();
     _blockGroups.push_back(group);
     addChild(group, kBlockGroupZOrder);
@@ -457,9 +481,11 @@ void GameTerrain::addBlockGroup(BlockGroup* group)
 
 void GameTerrain::removeBlockGroup(BlockGroup* group)
 {
-    auto at = std::find(_blockGroups.begin(), _blockGroups.end(), group);
-    if (!group || at == _blockGroups.end()) return;
-    _blockGroups.erase(at);
+    if (!group || group->getGameTerrain() != this) return;
+    // Regrouping and teardown take the groups from the back.
+    auto at = std::find(_blockGroups.rbegin(), _blockGroups.rend(), group);
+    if (at == _blockGroups.rend()) return;
+    _blockGroups.erase(std::next(at).base());
     const Vec2 low = group->getMinCoord();
     const Vec2 high = group->getMaxCoord();
     for (float y = low.y; y <= high.y; ++y) {
@@ -515,7 +541,8 @@ void GameTerrain::updateBlocks()
     }
     _addedIndices.clear();
     if (!_removedIndices.empty()) {
-        regroup = true;
+        if (_removedGrouped) regroup = true;
+        _removedGrouped = false;
         sortUnique(_removedIndices);
         for (int index : _removedIndices) markNeighboursDirty(index);
         _removedIndices.clear();

@@ -3,6 +3,7 @@
 // rebuild of collision edges and edge dressing for the cells that changed.
 #pragma once
 
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,6 +107,9 @@ public:
     std::vector<GameBlock*> getBlocksInAreaByPos(const Vec2& posA, const Vec2& posB) const;
 
     // ---- changing blocks ----
+    // Every block joins a cell through addBlock and leaves it through
+    // forceRemoveBlock (where its body and edges are made and dropped); the
+    // operations below only decide what is marked and mirrored around them.
     // Once the blocks are loaded a creation marks its cell for the next
     // update and shows the block as its world is shown. With `mirror` the
     // other world loses the block of the reverse cell. Null outside the map.
@@ -181,6 +185,7 @@ private:
     // The record "<name>_<0 black, 1 white>" of the catalogue.
     GameDataPtr loadBlockRecord(const std::string& name) const;
     GameBlock* placeNewBlock(const GameDataPtr& data, const Vec2& coord);
+    GameBlock* createBlockWithRecord(const GameDataPtr& data, const Vec2& coord, bool mirror);
     void onBlockCreated(GameBlock* block);
     // The four neighbours of a cell that lie in the map.
     void markNeighboursDirty(int index);
@@ -197,12 +202,16 @@ private:
     GameDataPtr _blockData;
     RefPtr<Texture2D> _blockTexture;
     bool _isBlockTextureLoaded = false;
+    // The pictures of named block records, by their "blockTexture".
+    std::map<std::string, RefPtr<Texture2D>> _namedBlockTextures;
     std::vector<GameBlock*> _blockGrid;
     std::vector<BlockTag*> _blockTags;
     // Cell indices; sorted and made unique when they are used, so marking
     // never allocates once the storage has grown.
     std::vector<int> _addedIndices;
     std::vector<int> _removedIndices;
+    // Whether a block among them was grouped or groupable.
+    bool _removedGrouped = false;
     std::vector<int> _surfaceDirtyIndices;
     std::vector<int> _surfaceWork;
     std::vector<char> _groupCandidates;

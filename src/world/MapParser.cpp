@@ -19,6 +19,7 @@
 #include "world/Decoration.h"
 #include "world/DecorationLayer.h"
 #include "world/GameTerrain.h"
+#include "world/MapLimits.h"
 #include "world/Universe.h"
 #include "world/World.h"
 #include "world/WorldMessages.h"
@@ -110,6 +111,12 @@ bool MapParser::init(const std::string& file)
     TMXMapInfo* mapInfo = TMXMapInfo::create(file);
     if (!mapInfo) {
         logWarning("map parser: '" + file + "' cannot be read; its world gets no content");
+        setMapInfo(nullptr);
+        return false;
+    }
+    const std::string excess = MapLimits::describeExcess(*mapInfo);
+    if (!excess.empty()) {
+        logWarning("map parser: '" + mapInfo->getSourceName() + "' refused: " + excess + "; its world gets no content");
         setMapInfo(nullptr);
         return false;
     }

@@ -104,6 +104,10 @@ protected:
 
 private:
     void postStage(int stage);
+    // False (logged, naming the map or the save) for a unit whose place is not
+    // a number or lies outside the map: it would stand where nothing reaches it,
+    // or give the physics a body at infinity.
+    bool isPlacedInMap(const VariantMap& properties, const char* group) const;
     // Recovered units already carry centres.
     static bool positionsAreSaved();
 

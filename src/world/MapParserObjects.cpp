@@ -5,7 +5,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
+#include "data/StringUtilsEX.h"
+#include "engine/base/Log.h"
+#include "engine/tmx/TMXMapInfo.h"
 #include "engine/tmx/TMXObjectGroupInfo.h"
 #include "engine/tmx/TMXTilesetInfo.h"
 #include "world/Unit.h"
@@ -27,6 +32,17 @@ std::string nameOf(const VariantMap& properties)
 {
     auto found = properties.find("name");
     return found == properties.end() ? std::string() : found->second.asString();
+}
+
+double coordinateOf(const VariantMap& properties, const char* key)
+{
+    auto found = properties.find(key);
+    return found == properties.end() ? 0.0 : found->second.asDouble();
+}
+
+bool isWithin(double value, double limit)
+{
+    return std::isfinite(value) && value >= 0.0 && value <= limit;
 }
 
 // An object picked from the editor's list of the game's object types carries
@@ -58,6 +74,31 @@ void MapParser::normalizeObjectPosition(VariantMap& properties)
     const double dy = halfWidth * std::sin(angle) + halfHeight * std::cos(angle);
     properties["x"] = VariantValue(static_cast<float>(numberOf(properties, "x") + dx));
     properties["y"] = VariantValue(static_cast<float>(numberOf(properties, "y") + dy));
+}
+
+bool MapParser::isPlacedInMap(const VariantMap& properties, const char* group) const
+{
+    // Without a map there is no size to hold it to; a number it still must be.
+    const TMXMapInfo* map = getMapInfo();
+    const double width = map ? static_cast<double>(map->getMapSize().width) * map->getTileSize().width : HUGE_VAL;
+    const double height = map ? static_cast<double>(map->getMapSize().height) * map->getTileSize().height : HUGE_VAL;
+    std::vector<std::pair<double, double>> places{{coordinateOf(properties, "x"), coordinateOf(properties, "y")}};
+    // A saved unit goes back to its saved places, not to "x" and "y".
+    for (const char* key : {"recover_pos", "recover_pos_other"}) {
+        auto found = properties.find(key);
+        if (found == properties.end()) continue;
+        Vec2 place;
+        if (StringUtilsEX::tryVec2FromString(found->second.asString(), place)) places.emplace_back(place.x, place.y);
+    }
+    for (const auto& [x, y] : places) {
+        if (isWithin(x, width) && isWithin(y, height)) continue;
+        const std::string source = positionsAreSaved() ? std::string("the level save")
+                                                       : "map '" + (map ? map->getSourceName() : std::string()) + "'";
+        logWarning(source + ": " + group + " \"" + nameOf(properties) + "\" at (" + std::to_string(x) + ", " +
+                   std::to_string(y) + ") is not inside the map; it is left out");
+        return false;
+    }
+    return true;
 }
 
 bool MapParser::positionsAreSaved()
@@ -95,6 +136,7 @@ void MapParser::parseCharacter(const VariantVector& objects)
         nameFromType(properties);
         const std::string name = nameOf(properties);
         if (!saved) normalizeObjectPosition(properties);
+        if (!isPlacedInMap(properties, "character")) continue;
         // One map of the pair holds the hero; it stands in both worlds.
         if (name == "hero") units->createHeroBoth(properties);
         else units->createCharacter(properties);
@@ -123,6 +165,7 @@ void MapParser::parseTrigger(const VariantVector& objects)
             }
         }
         if (!saved) normalizeObjectPosition(properties);
+        if (!isPlacedInMap(properties, "trigger")) continue;
         units->createTrigger(properties);
     }
 }

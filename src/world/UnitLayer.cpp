@@ -124,13 +124,6 @@ void UnitLayer::onCompUpdate(float dt)
 
 namespace {
 
-GameDataPtr recordFor(const VariantMap& properties, const std::string& key, EntityType type)
-{
-    GameDataPtr data = GameData::create(properties);
-    data->loadStatic(DataManager::getInstance()->getEntityData(type, key));
-    return data;
-}
-
 std::string nameOf(const VariantMap& properties)
 {
     auto found = properties.find("name");
@@ -138,6 +131,15 @@ std::string nameOf(const VariantMap& properties)
 }
 
 } // namespace
+
+GameDataPtr UnitLayer::recordFor(const VariantMap& properties, const std::string& key, EntityType type)
+{
+    std::shared_ptr<const Json::Value>& record = _catalogueRecords[std::to_string(static_cast<int>(type)) + key];
+    if (!record) record = std::make_shared<const Json::Value>(DataManager::getInstance()->getEntityData(type, key));
+    GameDataPtr data = GameData::create(properties);
+    data->loadStaticShared(record);
+    return data;
+}
 
 Unit* UnitLayer::createCharacter(const VariantMap& properties)
 {

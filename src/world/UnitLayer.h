@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/VariantValue.h"
@@ -78,10 +80,14 @@ protected:
 
 private:
     void onMapLoadStatusChanged(GameMessage* message);
+    // The unit's properties over its catalogue record, which every unit of its
+    // kind shares instead of each holding a copy.
+    GameDataPtr recordFor(const VariantMap& properties, const std::string& key, EntityType type);
 
     std::vector<VariantValue> _usedUnitsData;
     std::set<int> _unitsToRemove;
     std::vector<Unit*> _heroes;
+    std::unordered_map<std::string, std::shared_ptr<const Json::Value>> _catalogueRecords;
 };
 
 } // namespace pw

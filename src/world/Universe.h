@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +137,9 @@ public:
     // The refusal cue over the current hero's head, for a key heard and
     // refused while the level is being played (not paused, turning or ended).
     void showRefusalCue();
+    // A count per entity: an entity that holds the flip twice (a grower growing
+    // again before its first hold ended) keeps it until both are released. A
+    // release without a hold does nothing.
     void retainFlipRef(GameEntity* entity);
     void releaseFlipRef(GameEntity* entity);
     // Drops ids of entities that are gone; true when none is left.
@@ -198,7 +201,8 @@ public:
     float getPlayTime() const { return _playTime; }
     // Frames since the level was loaded (its first update is frame 0's end).
     std::uint64_t getLevelFrame() const;
-    const std::set<int>& getFlipRefs() const { return _flipRefs; }
+    // Entity id to the number of holds it has not released.
+    const std::map<int, int>& getFlipRefs() const { return _flipRefs; }
 
     // Returns every field to its state before the first level (tests).
     void resetForTesting();
@@ -240,7 +244,7 @@ private:
     PiecesProgress* _piecesProgress = nullptr;
     Vec2 _editCoord{-1, -1};
     std::vector<World*> _worlds;
-    std::set<int> _flipRefs;
+    std::map<int, int> _flipRefs;
     std::vector<RefPtr<Node>> _pausedTargets;
     Vec2 _cameraEase{kCameraEaseX, kCameraEaseY};
     bool _editAdds = false;

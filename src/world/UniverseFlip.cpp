@@ -202,18 +202,20 @@ void Universe::showRefusalCue()
 
 void Universe::retainFlipRef(GameEntity* entity)
 {
-    if (entity) _flipRefs.insert(entity->getEntityID());
+    if (entity) ++_flipRefs[entity->getEntityID()];
 }
 
 void Universe::releaseFlipRef(GameEntity* entity)
 {
-    if (entity) _flipRefs.erase(entity->getEntityID());
+    if (!entity) return;
+    auto held = _flipRefs.find(entity->getEntityID());
+    if (held != _flipRefs.end() && --held->second <= 0) _flipRefs.erase(held);
 }
 
 bool Universe::checkFlipRef()
 {
     for (auto it = _flipRefs.begin(); it != _flipRefs.end();) {
-        if (!GameEntity::getEntityByID(*it)) it = _flipRefs.erase(it);
+        if (!GameEntity::getEntityByID(it->first)) it = _flipRefs.erase(it);
         else ++it;
     }
     return _flipRefs.empty();

@@ -115,6 +115,12 @@ new_case(no_catalogue)
 file(REMOVE ${CASE_DIR}/data/data.json)
 expect_problem("data/data.json: missing or empty")
 
+# ---- beyond what the game loads ------------------------------------------------------
+# The map's own size is what counts: the game refuses such a map whatever its layers hold.
+new_case(too_large)
+edit(map/1_1_1_black.tmx [[width="20" height="12" tilewidth]] [[width="257" height="256" tilewidth]])
+expect_problem("map/1_1_1_black.tmx: 257 x 256 tiles is more than 65536 tiles in all: the game refuses the map")
+
 # ---- the two maps ------------------------------------------------------------------
 new_case(complement)
 file(COPY_FILE ${FIXTURES}/white_three_cells_wrong.tmx ${CASE_DIR}/map/1_1_1_white.tmx)
@@ -267,12 +273,15 @@ endif()
 # its solution replay is found stale.
 find_program(PYTHON3 python3)
 if(PYTHON3)
-  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/level_maps.py --root ${WORK}/drawn
-                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "level_maps.py failed (exit ${code}):\n${text}")
-  endif()
-  foreach(folder content/map tests/assets/map)
+  # The shaping sections and the deformers' shape maps come from shaping_maps.py.
+  foreach(script level_maps.py shaping_maps.py)
+    execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/${script} --root ${WORK}/drawn
+                    RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+    if(NOT code EQUAL 0)
+      message(FATAL_ERROR "${script} failed (exit ${code}):\n${text}")
+    endif()
+  endforeach()
+  foreach(folder content/map tests/assets/map content/data)
     file(GLOB drawn RELATIVE ${WORK}/drawn/${folder} ${WORK}/drawn/${folder}/*.tmx)
     file(GLOB kept RELATIVE ${SOURCE}/${folder} ${SOURCE}/${folder}/*.tmx)
     if(NOT drawn STREQUAL kept)
@@ -282,7 +291,7 @@ if(PYTHON3)
       file(READ ${WORK}/drawn/${folder}/${name} want)
       file(READ ${SOURCE}/${folder}/${name} have)
       if(NOT want STREQUAL have)
-        message(FATAL_ERROR "${folder}/${name} is not what its drawing gives: run tools/art/level_maps.py")
+        message(FATAL_ERROR "${folder}/${name} is not what its drawing gives: run tools/art/level_maps.py and shaping_maps.py")
       endif()
     endforeach()
   endforeach()

@@ -1,22 +1,29 @@
 # Recorded keys: a malformed replay stops the run before it starts (exit 2, the
 # line named), a missing one too (exit 1); a good one is fed in at its frames, recorded back identically,
-# ends 600 frames after its last key and leaves a result.
+# ends 600 frames after its last key and leaves a result; outputs go where they
+# point (standard output, through a symlink).
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckReplay.cmake
 # The test sections (tests/assets/map) come first on the asset path and shadow
 # the shipped maps of the same names.
 set(TEST_ASSETS ${CMAKE_CURRENT_LIST_DIR}/../assets)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# A frame no run reaches is as malformed as an unknown key.
 file(WRITE ${WORK}/bad.txt "palewayfare-replay 1\nlevel 1_1_1\n30 right down\n40 sideways down\n")
-execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/bad.txt --data-dir ${WORK}/data
-                RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 2)
-  message(FATAL_ERROR "a malformed replay exited ${rc}, expected 2")
-endif()
-string(FIND "${err}" "bad.txt:4:" named)
-if(named EQUAL -1)
-  message(FATAL_ERROR "the message does not name line 4: ${err}")
-endif()
+file(WRITE ${WORK}/far.txt "palewayfare-replay 1\nlevel 1_1_1\n2147483647 right down\n")
+foreach(bad bad.txt:4 far.txt:3)
+  string(REPLACE ":" ";" parts ${bad})
+  list(GET parts 0 name)
+  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/${name} --data-dir ${WORK}/data
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "the malformed replay ${name} exited ${rc}, expected 2")
+  endif()
+  string(FIND "${err}" "${bad}:" named)
+  if(named EQUAL -1)
+    message(FATAL_ERROR "the message does not name ${bad}: ${err}")
+  endif()
+endforeach()
 
 execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/missing.txt --data-dir ${WORK}/data
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -43,6 +50,30 @@ string(JSON outcome GET "${result}" outcome)
 string(JSON frames GET "${result}" frames)
 if(NOT level STREQUAL "1_1_1" OR NOT outcome STREQUAL "running" OR NOT frames EQUAL 741)
   message(FATAL_ERROR "unexpected result: ${result}")
+endif()
+
+# Outputs are written where they point: standard output gets the result, and
+# a symlinked record file stays a link whose target gets the keys.
+file(MAKE_DIRECTORY ${WORK}/real)
+file(REMOVE ${WORK}/linked.txt)
+file(CREATE_LINK real/record.txt ${WORK}/linked.txt SYMBOLIC)
+execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --replay ${WORK}/good.txt --record ${WORK}/linked.txt
+                        --result /dev/stdout --data-dir ${WORK}/data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run with --result /dev/stdout exited ${rc}: ${err}")
+endif()
+string(JSON outcome ERROR_VARIABLE bad GET "${out}" outcome)
+if(bad OR NOT outcome STREQUAL "running")
+  message(FATAL_ERROR "--result /dev/stdout printed no result: '${out}'")
+endif()
+if(NOT IS_SYMLINK ${WORK}/linked.txt OR NOT EXISTS ${WORK}/real/record.txt)
+  message(FATAL_ERROR "--record replaced its symlink instead of writing the file it names")
+endif()
+file(READ ${WORK}/real/record.txt linkedAgain)
+string(FIND "${linkedAgain}" "${keys}" same)
+if(same EQUAL -1)
+  message(FATAL_ERROR "the recording through the symlink differs from the replay:\n${linkedAgain}")
 endif()
 
 # A run with the reduced-motion flip records it in its replay, and the replay

@@ -46,16 +46,7 @@ endfunction()
 function(recover name replay frames)
   run_replay(${name} "${replay}" --frames ${frames})
   string(REGEX MATCH "level ([0-9_]+)" _ "${replay}")
-  set(section ${CMAKE_MATCH_1})
-  if(NOT EXISTS ${WORK}/data-${name}/${section}.sav)
-    message(FATAL_ERROR "${name}: a run cut off after the check point left no save")
-  endif()
-  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --level ${section} --recover --frames 5
-                          --data-dir ${WORK}/data-${name} --dump-state ${WORK}/${name}-recovered.json
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name}: --recover exited ${rc}: ${err}")
-  endif()
+  recover_saved(${name} ${CMAKE_MATCH_1} 5)
 endfunction()
 
 # The recovered section of `name` plays on from its save under `keys` to the end.

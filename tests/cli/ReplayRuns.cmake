@@ -27,3 +27,18 @@ function(expect_outcome name replay outcome)
     message(FATAL_ERROR "${name}: outcome ${got}, expected ${outcome}: ${result}")
   endif()
 endfunction()
+
+# Recovers `section` from the save that the run `name` left in WORK/data-<name>
+# (cut off after a check point, it writes the save on the way out) and dumps
+# the recovered section `frames` frames in to WORK/<name>-recovered.json.
+function(recover_saved name section frames)
+  if(NOT EXISTS ${WORK}/data-${name}/${section}.sav)
+    message(FATAL_ERROR "${name}: a run cut off after the check point left no save")
+  endif()
+  execute_process(COMMAND ${GAME} --assets ${TEST_ASSETS} --headless --level ${section} --recover --frames ${frames}
+                          --data-dir ${WORK}/data-${name} --dump-state ${WORK}/${name}-recovered.json
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${name}: --recover exited ${rc}: ${err}")
+  endif()
+endfunction()

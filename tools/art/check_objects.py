@@ -15,12 +15,16 @@ ITEM_FLIP = 1
 SWITCH_HOLD = 2
 # Objects that stand on the ground; the gravity token hangs in the air, and a
 # box either fills a cell on the ground or falls from where it is drawn.
-STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "raft_switch")
+STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "deformer_switch",
+            "raft_switch")
 # Objects drawn as plain rectangles: no picture of their own (tips name a key,
 # story steps and spawners have none), and the beginning item of an opening,
 # taken where the hero starts.
 RECTANGLES = ("tips", "aux", "schedule_block")
 ITEM_BEGINNING = 6
+# Objects that shape the terrain are rectangles over whole cells too, their
+# records (and sounds) checked like the pictured ones'.
+SHAPING_RECTANGLES = ("stone", "stonehenge", "grower", "deformer")
 # The moving pieces are rectangles too: their records give their pictures, the
 # map only where they lie (in the air; an elevator's shaft may start inside the
 # ground, so that its rafts leave level with it).
@@ -127,6 +131,8 @@ def check_object(m, obj, records, content, cm, report):
     if record is None:
         report.fail(where, "the catalogue has no record trigger_%s" % name)
         return None
+    if name in SHAPING_RECTANGLES and not as_int(obj.get("gid", 0)):
+        return shaping_rectangle(m, obj, name, where, report)
     merged = dict(record)
     for key, value in obj["props"].items():
         if key in TRIGGER_KEYS_INT and as_int(value) is None:
@@ -181,7 +187,7 @@ def rect_object(m, obj, name, merged, where, report):
         return None
     bottom = map_h - top - h
     return {"name": name, "record": merged, "cell": (int((left + w / 2) // m.tile[0]), int(bottom // m.tile[1])),
-            "bottom": bottom, "size": (w, h), "left": left, "where": where, "rect": True}
+            "bottom": bottom, "size": (w, h), "left": left, "where": where, "rect": True, "moving": True}
 
 
 def check_rect_placement(m, o, cm, report):
@@ -196,9 +202,23 @@ def check_rect_placement(m, o, cm, report):
         report.fail(o["where"], "covers a block")
 
 
+def shaping_rectangle(m, obj, name, where, report):
+    # Whole cells inside the map; the game reads the cells it covers.
+    x, y = float(obj.get("x", 0)), float(obj.get("y", 0))
+    w, h = float(obj.get("width", 0)), float(obj.get("height", 0))
+    tw, th = m.tile
+    if w <= 0 or h <= 0 or any(v % t for v, t in ((x, tw), (y, th), (w, tw), (h, th))):
+        report.fail(where, "is not a rectangle of whole cells (%g, %g, %g x %g)" % (x, y, w, h))
+    elif x < 0 or y < 0 or x + w > m.width * tw or y + h > m.height * th:
+        report.fail(where, "reaches past the map")
+    return {"name": name, "rect": True, "where": where,
+            "cell": (int(x // tw), int((m.height * th - y - h) // th))}
+
+
 def check_placement(m, o, cm, report):
     if o.get("rect"):
-        check_rect_placement(m, o, cm, report)
+        if o.get("moving"):
+            check_rect_placement(m, o, cm, report)
         return
     x_left, w, h = o["left"], o["size"][0], o["size"][1]
     if o["name"] == "terrain_box":

@@ -401,7 +401,7 @@ TEST_SECTIONS = [
     {"name": "1_4_1", "drawing": DRAWING_1_4_1, "white": WHITE_DECORATIONS_1_4_1},
     {"name": "1_5_1", "drawing": DRAWING_1_5_1, "white": [(6, TUFT), (30, STONE)]},
     {"name": "1_5_2", "drawing": DRAWING_1_5_2, "white": [(9, STONE), (35, TUFT)]},
-    {"name": "1_5_3", "drawing": DRAWING_1_5_3, "white": [(4, TUFT), (40, STONE)], "rects": RECTS_1_5_3},
+    {"name": "1_5_3", "drawing": DRAWING_1_5_3, "white": [(4, TUFT), (40, STONE)], "pieces": RECTS_1_5_3},
     {"name": "1_5_4", "drawing": DRAWING_1_5_4, "white": [(20, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_1_5_4},
 ] + moving_maps.SECTIONS + [
     {"name": "2_1_1", "drawing": DRAWING_2_1_1, "white": [(3, TUFT), (44, STONE)]},
@@ -734,7 +734,7 @@ def build_section(section, root):
     triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
     if section.get("opening"):
         triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers))
-    triggers += rect_objects(black, section.get("rects", []), map_height, len(characters) + 1 + len(triggers))
+    triggers += rect_objects(black, section.get("pieces", []), map_height, len(characters) + 1 + len(triggers))
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),

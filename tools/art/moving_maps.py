@@ -2,7 +2,7 @@
 # tests: rafts, an elevator, a floating platform, glass, an elastomer and
 # dominoes), read by level_maps.py, which writes their maps to tests/assets/map.
 # Marks as level_maps.py describes them; the pieces themselves are rectangles
-# ("rects": name, the lower-left cell, the size in cells, the properties),
+# ("pieces": name, the lower-left cell, the size in cells, the properties),
 # drawn here as air. Each section has a key (a check point) placed where the
 # piece is on its way when she passes, so that a recovery starts mid-way.
 
@@ -108,10 +108,10 @@ RECTS_1_6_6 = [
 # White-world decorations by white column, as level_maps.py places them (0
 # tuft, 1 stone).
 SECTIONS = [
-    {"name": "1_6_1", "drawing": DRAWING_1_6_1, "white": [(4, 0), (38, 1)], "rects": RECTS_1_6_1},
-    {"name": "1_6_2", "drawing": DRAWING_1_6_2, "white": [(6, 1), (36, 0)], "rects": RECTS_1_6_2},
-    {"name": "1_6_3", "drawing": DRAWING_1_6_3, "white": [(8, 0), (34, 1)], "rects": RECTS_1_6_3},
-    {"name": "1_6_4", "drawing": DRAWING_1_6_4, "white": [(6, 1), (40, 0)], "rects": RECTS_1_6_4},
-    {"name": "1_6_5", "drawing": DRAWING_1_6_5, "white": [(10, 0), (38, 1)], "rects": RECTS_1_6_5},
-    {"name": "1_6_6", "drawing": DRAWING_1_6_6, "white": [(5, 1), (40, 0)], "rects": RECTS_1_6_6},
+    {"name": "1_6_1", "drawing": DRAWING_1_6_1, "white": [(4, 0), (38, 1)], "pieces": RECTS_1_6_1},
+    {"name": "1_6_2", "drawing": DRAWING_1_6_2, "white": [(6, 1), (36, 0)], "pieces": RECTS_1_6_2},
+    {"name": "1_6_3", "drawing": DRAWING_1_6_3, "white": [(8, 0), (34, 1)], "pieces": RECTS_1_6_3},
+    {"name": "1_6_4", "drawing": DRAWING_1_6_4, "white": [(6, 1), (40, 0)], "pieces": RECTS_1_6_4},
+    {"name": "1_6_5", "drawing": DRAWING_1_6_5, "white": [(10, 0), (38, 1)], "pieces": RECTS_1_6_5},
+    {"name": "1_6_6", "drawing": DRAWING_1_6_6, "white": [(5, 1), (40, 0)], "pieces": RECTS_1_6_6},
 ]

@@ -15,6 +15,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/tmx/TMXMapInfo.h"
+#include "world/MapLimits.h"
 
 namespace pw::level {
 namespace {
@@ -154,6 +155,12 @@ void LevelCheck::checkSection(const SectionId& id, LevelProblems& problems) cons
         map.info = TMXMapInfo::create(map.path);
         if (!map.info) {
             problems.push_back({map.path, "cannot be read as a map"});
+            usable = false;
+            continue;
+        }
+        const std::string excess = MapLimits::describeExcess(*map.info);
+        if (!excess.empty()) {
+            problems.push_back({map.path, excess + ": the game refuses the map"});
             usable = false;
         }
     }

@@ -76,7 +76,7 @@ MirrorResult LevelMirror::mirror(const ContentFolder& content, const SectionId& 
     const TerrainGrid blackGrid = TerrainGrid::fromLayer(*blackTerrain);
     if (blackGrid.isEmpty()) return failure(blackPath, "its \"terrain\" layer has no cells");
 
-    const std::string original = files.getStringFromFile(whitePath);
+    const std::string original = files.getStringFromFile(whitePath, readLimit::kMap);
     RefPtr<TMXMapInfo> white = TMXMapInfo::createWithXML(original, folderOf(whitePath));
     if (!white) return failure(whitePath, "cannot be read as a map");
     const TMXLayerInfo* whiteTerrain = white->getLayer(kTerrainLayer);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ContentFolder.h"
+#include "data/FileLimits.h"
 #include "data/SectionMapsHash.h"
 #include "engine/platform/FileUtils.h"
 #include "input/ReplayFile.h"
@@ -43,7 +44,7 @@ StampResult ReplayStamp::stamp(const std::string& replayPath)
 {
     FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(replayPath)) return problem(replayPath, "not found");
-    const std::string text = files.getStringFromFile(replayPath);
+    const std::string text = files.getStringFromFile(replayPath, readLimit::kReplay);
     ReplayFile replay;
     if (!replay.parse(text)) {
         return problem(replayPath, "line " + std::to_string(replay.getErrorLine()) + ": " + replay.getError());

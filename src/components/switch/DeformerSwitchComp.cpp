@@ -3,6 +3,7 @@
 // many quarter turns, so it matches the terrain its deformer restored.
 #include "components/switch/DeformerSwitchComp.h"
 
+#include "components/deformer/DeformerComp.h"
 #include "components/switch/LightEffectData.h"
 #include "components/switch/SwitchSystem.h"
 #include "engine/actions/TransformActions.h"
@@ -17,23 +18,7 @@ namespace {
 constexpr int kQuarterTurns = 4;
 constexpr int kPhaseBeforeSave = 0;
 
-DeformerSwitchComp::DeformerHooks& hooks()
-{
-    static DeformerSwitchComp::DeformerHooks s_hooks;
-    return s_hooks;
-}
-
 } // namespace
-
-void DeformerSwitchComp::setDeformerHooks(const DeformerHooks& value)
-{
-    hooks() = value;
-}
-
-const DeformerSwitchComp::DeformerHooks& DeformerSwitchComp::getDeformerHooks()
-{
-    return hooks();
-}
 
 DeformerSwitchComp* DeformerSwitchComp::create(const GameDataPtr& data)
 {
@@ -64,22 +49,27 @@ void DeformerSwitchComp::onCompEnter()
 void DeformerSwitchComp::onCompUpdate(float dt)
 {
     SwitchComp::onCompUpdate(dt);
-    // The deformer may come into the level after the switch.
-    if (_deformer && GameEntity::getEntityByID(_deformerUnitID) == nullptr) {
+    // The deformer may come into the level after the switch, or leave it.
+    if (_deformer && !getDeformer()) {
         _deformer = nullptr;
         _deformerUnitID = -1;
     }
     if (!_deformer) findDeformer();
 }
 
+DeformerComp* DeformerSwitchComp::getDeformer() const
+{
+    auto* unit = dynamic_cast<Unit*>(GameEntity::getEntityByID(_deformerUnitID));
+    return unit && _deformer && unit->getComp<DeformerComp>() == _deformer ? _deformer : nullptr;
+}
+
 void DeformerSwitchComp::findDeformer()
 {
-    const DeformerHooks& h = hooks();
     SwitchSystem* system = Universe::getInstance()->getSwitchSystem();
-    if (!h.findDeformer || !system) return;
+    if (!system) return;
     for (Unit* observer : system->getObserversWithSwitchID(getSwitchID())) {
         if (!observer) continue;
-        if (CompBase* deformer = h.findDeformer(observer)) {
+        if (DeformerComp* deformer = observer->getComp<DeformerComp>()) {
             _deformer = deformer;
             _deformerUnitID = observer->getEntityID();
             return;
@@ -97,11 +87,11 @@ void DeformerSwitchComp::onCompExit()
 
 void DeformerSwitchComp::onSwitchStateChangedBegan()
 {
-    // The disk refuses to turn while its deformer cannot change shape (the
-    // hero standing where the terrain would move).
-    const DeformerHooks& h = hooks();
-    const bool alive = _deformer && GameEntity::getEntityByID(_deformerUnitID) != nullptr;
-    setSwitchEnable(alive && h.canTransform ? h.canTransform(_deformer) : true);
+    // The disk refuses to turn while its deformer would not change shape (the
+    // hero standing where the terrain would move, a shape still arriving), so
+    // that the disk's turns always match the shapes shown.
+    DeformerComp* deformer = getDeformer();
+    setSwitchEnable(deformer ? deformer->isReadyToShift() : true);
 }
 
 void DeformerSwitchComp::onSwitchStateChanged(State /*oldState*/, State /*newState*/)

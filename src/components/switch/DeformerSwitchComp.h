@@ -7,21 +7,14 @@
 
 namespace pw {
 
+class DeformerComp;
+
 class DeformerSwitchComp : public SwitchComp {
     PW_COMP_RTTI(SwitchComp)
 
 public:
     static constexpr float kTurnDuration = 0.3f;
     static constexpr float kTurnAngle = 90.0f;
-
-    // The deformers are not built yet: they plug in here. findDeformer gives an
-    // observer unit's deformer component (or null); canTransform asks it.
-    struct DeformerHooks {
-        CompBase* (*findDeformer)(Unit* observer) = nullptr;
-        bool (*canTransform)(CompBase* deformer) = nullptr;
-    };
-    static void setDeformerHooks(const DeformerHooks& hooks);
-    static const DeformerHooks& getDeformerHooks();
 
     static DeformerSwitchComp* create(const GameDataPtr& data);
 
@@ -34,7 +27,7 @@ public:
     int getRotationCount() const { return _rotationCount; }
     float getDiskRotateAngle() const { return _diskRotateAngle; }
     // The deformer found among the observers of this switch id, or null.
-    CompBase* getDeformer() const { return _deformer; }
+    DeformerComp* getDeformer() const;
     // Phase 0 of SaveLoadPhase: the counter goes into the unit's data.
     void writeRotationCount();
 
@@ -46,7 +39,7 @@ private:
 
     int _rotationCount = 0;
     float _diskRotateAngle = 90.0f;
-    CompBase* _deformer = nullptr;
+    DeformerComp* _deformer = nullptr;
     // The unit the deformer belongs to, by id: it may vanish before the switch.
     int _deformerUnitID = -1;
 };

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/ImageBytes.h"
+#include "engine/assets/ImageInfo.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ScratchDir.h"
+#include "engine/render/Image.h"
 
 namespace pw {
 namespace {
@@ -72,6 +74,36 @@ TEST_F(TextureCacheTest, MissingOrBrokenImagesAreNotCached)
     EXPECT_EQ(cache.getTextureForKey("missing.png"), nullptr);
     EXPECT_EQ(cache.getTextureForKey("broken.png"), nullptr);
     EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+// A 68-byte file may claim 65535 x 65535 pixels (17 GB decoded): refused by
+// its header, before anything is decoded or allocated.
+TEST_F(TextureCacheTest, PicturesBeyondTheTextureSizeOrTheByteBudgetAreRefused)
+{
+    struct Case {
+        int glSide; // what the renderer reports; 0 without GL
+        std::uint32_t width;
+        std::uint32_t height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 65535, 65535, false}, {0, 16384, 1024, true}, {0, 16385, 16, false}, {0, 8192, 4096, false},
+        {2048, 2048, 2048, true}, {2048, 2049, 16, false}, {2048, 16, 4096, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " with GL side " +
+                     std::to_string(c.glSide));
+        setMaxTextureSide(c.glSide);
+        const std::vector<unsigned char> header = makePng(c.width, c.height);
+        scratch.write("claimed.png", header);
+        cache.removeAllTextures();
+        EXPECT_EQ(cache.addImage("claimed.png") != nullptr, c.accepted);
+        if (!c.accepted) {
+            Image image;
+            EXPECT_FALSE(image.initWithImageData(header.data(), header.size(), "claimed.png"));
+        }
+    }
+    setMaxTextureSide(0);
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesHeldElsewhere)

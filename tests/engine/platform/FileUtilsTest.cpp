@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,28 @@ TEST_F(FileUtilsTest, ReadsBytesExactlyAndMissingFilesAsEmpty)
     scratch.write("empty.txt", "");
     EXPECT_TRUE(files.isFileExist("empty.txt"));
     EXPECT_TRUE(files.getStringFromFile("empty.txt").empty());
+}
+
+// A huge file costs nothing to refuse: it is never read, whatever it holds.
+TEST_F(FileUtilsTest, FilesBeyondTheirKindsLimitAreRefusedUnread)
+{
+    constexpr ReadLimit kSmall{1000, "a small file"};
+    const std::string exact = scratch.write("exact.txt", std::string(1000, 'e'));
+    const std::string over = scratch.write("over.txt", std::string(1001, 'o'));
+    const std::string sparse = scratch.write("sparse.data", "");
+    ASSERT_EQ(::truncate(sparse.c_str(), 8LL << 30), 0);
+
+    std::vector<unsigned char> data;
+    EXPECT_EQ(files.readFile(exact, data, kSmall), FileReadResult::Read);
+    EXPECT_EQ(data.size(), 1000u);
+    EXPECT_EQ(files.readFile(over, data, kSmall), FileReadResult::TooLarge);
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(files.readFile(sparse, data), FileReadResult::TooLarge);
+    EXPECT_TRUE(files.getDataFromFile(sparse).empty());
+    // A device has no size: reading stops one byte past the limit.
+    EXPECT_EQ(files.readFile("/dev/zero", data, kSmall), FileReadResult::TooLarge);
+    EXPECT_EQ(files.readFile(scratch.path() + "missing.txt", data, kSmall), FileReadResult::Missing);
+    EXPECT_EQ(files.readFile(exact, data, readLimit::kShader), FileReadResult::Read);
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsXdgThenHomeAndIsCreated)

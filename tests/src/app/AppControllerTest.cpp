@@ -3,6 +3,8 @@
 // energy check.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "src/app/AppTestEnvironment.h"
 #include "app/AppController.h"
 #include "app/GameScene.h"
@@ -151,6 +153,25 @@ TEST_F(AppControllerTest, ExitRightAfterStartKeepsTheStoreWhole)
     app->exit(); // while the preload may still run
     EXPECT_TRUE(app->getIsLoaded());
     EXPECT_TRUE(FileUtils::getInstance().isFileExist(env->scratch.path() + "data/palewayfare.data"));
+}
+
+// Loading that runs out of memory is reported and the game still starts;
+// a save a kill interrupted leaves nothing behind for the next start.
+TEST_F(AppControllerTest, StartSurvivesAPreloadOutOfMemoryAndClearsStaleTemporaries)
+{
+    const std::string data = env->scratch.path() + "data/";
+    const std::string stale = env->scratch.write("data/palewayfare.data.tmp-1-3", "half a save");
+    AppController* app = AppController::getInstance();
+    bool later = false;
+    app->addPreloadStep([] { throw std::bad_alloc(); });
+    app->addPreloadStep([&later] { later = true; });
+    app->enter();
+    app->waitForPreloading();
+    EXPECT_TRUE(app->getIsLoaded());
+    EXPECT_TRUE(later);
+    EXPECT_FALSE(FileUtils::getInstance().isFileExist(stale));
+    app->exit();
+    EXPECT_TRUE(FileUtils::getInstance().isFileExist(data + "palewayfare.data"));
 }
 
 TEST_F(AppControllerTest, ClosingTheGameInALevelLeavesItUnfinished)

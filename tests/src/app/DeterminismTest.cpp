@@ -6,21 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/RunDriver.h"
-#include "audio/AudioManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
-#include "engine/base/ReleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/ScratchDir.h"
-#include "persistence/UserDataManager.h"
-#include "world/Universe.h"
-#include "world/UnitLayer.h"
+#include "src/app/InProcessGame.h"
 
 namespace pw {
 namespace {
@@ -33,18 +25,8 @@ constexpr const char* kReplay = "palewayfare-replay 1\nlevel 1_1_1\n"
 
 std::string playOnce(test::ScratchDir& scratch, const std::string& name, const std::string& replayFile = "replay.txt")
 {
-    FileUtils& files = FileUtils::getInstance();
-    const std::vector<std::string> saved = files.getSearchPaths();
     // The assets as the build ships them, as the game finds them.
-    files.setSearchPaths(app::searchPathsForRoots({PW_BUILT_ASSETS_DIR}));
-    files.setWritablePath(scratch.path() + name + "-data/");
-    AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
-    AudioManager::getInstance().reset();
-    AppController::getInstance()->resetForTesting();
-    // A fresh player every time: progress and one-time guides of the run
-    // before must not carry over.
-    UserDataManager::getInstance().init();
-
+    test::InProcessGame game({PW_BUILT_ASSETS_DIR}, scratch.path() + name + "-data/");
     RunDriver::Options run;
     run.replayFile = scratch.path() + replayFile;
     RunDriver driver(run);
@@ -62,18 +44,8 @@ std::string playOnce(test::ScratchDir& scratch, const std::string& name, const s
             Application application(delegate, *backend);
             application.run(480);
         }
-        dump = files.getStringFromFile(launch.dumpStateFile);
+        dump = FileUtils::getInstance().getStringFromFile(launch.dumpStateFile);
     }
-
-    AppController::getInstance()->resetForTesting();
-    Universe::getInstance()->resetForTesting();
-    UnitLayer::setUnitFactory(nullptr);
-    Director::getInstance()->reset();
-    ReleasePool::getInstance().clear();
-    AudioManager::getInstance().reset();
-    AudioEngine::getInstance().useBackend(nullptr);
-    files.setWritablePath("");
-    files.setSearchPaths(saved);
     return dump;
 }
 

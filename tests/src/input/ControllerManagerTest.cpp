@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/events/EventController.h"
 #include "engine/events/EventDispatcher.h"
 #include "framework/MessageId.h"
@@ -179,6 +181,39 @@ TEST_F(ControllerManagerTest, BadRemapFilesKeepEveryDefault)
     makeManager(path("input.json"));
     _dispatcher.dispatchKeyboard(KeyCode::KEY_SPACE, true);
     EXPECT_EQ(_events, (Events{{P, ControllerKey::A}}));
+}
+
+// A file that takes every key away, or an input.json that is a folder, is
+// said so in one line naming it; the player can still pause (and so quit).
+TEST_F(ControllerManagerTest, RemapFilesThatLeaveNoWayOutAreToldAndKeepPause)
+{
+    writeFile("input.json", R"({"keyboard": {"left": [], "right": [], "up": [], "down": [], "a": [], "b": [],
+                                             "x": [], "y": [], "pause": [], "enter": []},
+                                "controller": {"left": [], "right": [], "up": [], "down": [], "a": [], "b": [],
+                                               "x": [], "y": [], "pause": []}})");
+    const LogLevel level = getLogLevel();
+    setLogLevel(LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    InputBindings emptied;
+    EXPECT_TRUE(emptied.loadFromFile(path("input.json")));
+    std::filesystem::create_directories(path("folder/input.json"));
+    InputBindings folder;
+    EXPECT_FALSE(folder.loadFromFile(path("folder/input.json")));
+    const std::string log = testing::internal::GetCapturedStderr();
+    setLogLevel(level);
+
+    EXPECT_NE(log.find(path("input.json") + ": no key or button is left for left, right, up, down, a, b, x, y, pause"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find(path("folder/input.json") + ": not a file"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_EQ(folder.getKeyBindings().size(), InputBindings().getKeyBindings().size());
+
+    makeManager(path("input.json"));
+    _dispatcher.dispatchKeyboard(KeyCode::KEY_SPACE, true); // jump is gone
+    _dispatcher.dispatchKeyboard(KeyCode::KEY_P, true);
+    _dispatcher.dispatchKeyboard(KeyCode::KEY_P, false);
+    button(1, ControllerButton::START, true);
+    EXPECT_EQ(_events, (Events{{P, ControllerKey::Pause}, {R, ControllerKey::Pause}, {P, ControllerKey::Pause}}));
 }
 
 } // namespace

@@ -117,6 +117,9 @@ TEST(ReplayFileTest, MalformedLinesAreNamedByNumber)
         {head + "+3 a down\n", 3},
         {head + "3.0 a down\n", 3},
         {head + "99999999999 a down\n", 3},
+        // Beyond what a run reaches: the frames after the last event would overflow.
+        {head + "2147483647 a down\n", 3},
+        {head + "1000000001 a down\n", 3},
         {head + "30 jump down\n", 3},
         {head + "30 A down\n", 3},
         {head + "30 none down\n", 3},
@@ -134,6 +137,18 @@ TEST(ReplayFileTest, MalformedLinesAreNamedByNumber)
         EXPECT_TRUE(replay.getEvents().empty());
         EXPECT_TRUE(replay.getLevel().empty());
     }
+}
+
+TEST(ReplayFileTest, TheLastReachableFrameIsAcceptedAndBytesInAMessageAreEscaped)
+{
+    const std::string head = "palewayfare-replay 1\nlevel 1_1_1\n";
+    ReplayFile replay;
+    ASSERT_TRUE(replay.parse(head + std::to_string(ReplayFile::kMaxFrame) + " a down\n")) << replay.getError();
+    EXPECT_EQ(replay.getLastFrame(), ReplayFile::kMaxFrame);
+
+    EXPECT_FALSE(replay.parse(head + std::string("30 a\0\x1b[2J\\ down\n", 16)));
+    EXPECT_EQ(replay.getErrorLine(), 3);
+    EXPECT_EQ(replay.getError(), "unknown key 'a\\x00\\x1b[2J\\\\'");
 }
 
 // Listens to the manager and notes each event with the frame it arrived on.

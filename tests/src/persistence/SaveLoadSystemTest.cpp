@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "characters/CharacterFactory.h"
+#include "data/FileLimits.h"
 #include "data/GameData.h"
 #include "data/ValueHelper.h"
 #include "engine/base/Log.h"
@@ -17,6 +19,7 @@
 #include "framework/MessageId.h"
 #include "persistence/SaveLoadSystem.h"
 #include "src/world/LevelFixture.h"
+#include "world/MapLimits.h"
 #include "world/Unit.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -209,11 +212,42 @@ TEST_F(SaveLoadSystemTest, ABadSaveIsRefusedLoggedSetAsideAndTheLevelLoadsFromIt
     saves()->cleanDatas();
     endLevel();
 
+    // Hostile variants of the good save: shapes the game must not build.
+    auto variant = [&capture](const std::function<void(VariantMap&)>& change) {
+        VariantMap copy = capture;
+        change(copy);
+        return scrambled(ValueHelper::convertVariantToString(VariantValue(copy)));
+    };
+    auto heroRecord = [](VariantMap& save) -> VariantMap& {
+        return save["black_units"].asValueMap()["character"].asValueVector().front().asValueMap();
+    };
+    const std::string fiftyHeroes = variant([&heroRecord](VariantMap& save) {
+        VariantVector heroes(50, VariantValue(heroRecord(save)));
+        save["black_units"].asValueMap()["character"] = VariantValue(heroes);
+    });
+    const std::string tooManyUnits = variant([](VariantMap& save) {
+        VariantVector items(MapLimits::kMaxObjects + 1, VariantValue(VariantMap{{"name", VariantValue("item")}}));
+        save["black_units"].asValueMap()["trigger"] = VariantValue(items);
+    });
+    const std::string heroAtInfinity = variant([&heroRecord](VariantMap& save) {
+        heroRecord(save)["recover_pos"] = VariantValue("{1e30,300}");
+        heroRecord(save)["x"] = VariantValue(1e308);
+    });
+    // A good save behind more padding than a save may have: refused unread.
+    std::string padded = good;
+    ValueHelper::decode(padded);
+    padded.append(readLimit::kLevelSave.bytes, ' ');
+    ValueHelper::encode(padded);
+
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
+        {"fifty heroes", fiftyHeroes},
+        {"more units than a map may hold", tooManyUnits},
+        {"the hero far outside the map", heroAtInfinity},
+        {"larger than a save may be", padded},
         {"truncated", good.substr(0, good.size() / 2)},
         {"garbage", std::string("\x7f\x01 not a save at all \xff", 23)},
         {"not scrambled", ValueHelper::convertVariantToString(VariantValue(otherSection))},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/FileLimits.h"
 #include "engine/platform/AtomicWrite.h"
 #include "src/persistence/UserDataTestSupport.h"
 
@@ -160,6 +161,61 @@ TEST_F(UserDataFileTest, UnusableFileIsSetAsideWholeAndANewOneIsWritten)
     }
 }
 
+// A legal file that needs repair loses what repair drops; before the repaired
+// document is saved over it, the file as it was is copied aside.
+TEST_F(UserDataFileTest, ARepairedFileIsCopiedAsideBeforeTheRepairIsSaved)
+{
+    Json::Value document = documentWith("Coins", 40);
+    document["ChapterLevel"]["1_1"]["Pieces"] = 3; // an object, not the list of records
+    writeDocument(document);
+    const std::string original = fileBytes();
+    store->init();
+    EXPECT_EQ(store->getCoins(), 40);
+    const std::string copy = filePath + ".repaired-" + seam->now;
+    EXPECT_EQ(store->getRepairedCopyPath(), copy);
+    EXPECT_EQ(ScratchDir::read(copy), original);
+
+    store->save();
+    EXPECT_NE(fileBytes(), original);
+    EXPECT_EQ(ScratchDir::read(copy), original);
+    // A second load finds nothing to repair and copies nothing.
+    RecordingSeam* otherSeam = nullptr;
+    auto reader = makeStore(otherSeam);
+    reader->init();
+    EXPECT_TRUE(reader->getRepairedCopyPath().empty());
+    EXPECT_EQ(reader->getCoins(), 40);
+}
+
+// A huge user file costs nothing: refused by its size, never read, set aside.
+TEST_F(UserDataFileTest, AFileLargerThanAUserFileMayBeIsSetAsideUnread)
+{
+    std::string padded = ValueHelper::convertJsonToString(documentWith("Coins", 40));
+    padded.append(readLimit::kUserFile.bytes, ' ');
+    ValueHelper::encode(padded);
+    dir.write(UserDataFile::kFileName, padded);
+    store->init();
+    EXPECT_EQ(store->getCoins(), 0);
+    ASSERT_FALSE(store->getSetAsidePath().empty());
+    EXPECT_EQ(std::filesystem::file_size(store->getSetAsidePath()), padded.size());
+}
+
+// Out of memory while loading says nothing about the file: it stays, and
+// this session writes nothing over it (the player is told).
+TEST_F(UserDataFileTest, RunningOutOfMemoryInTheLoadKeepsTheFileUntouched)
+{
+    writeDocument(documentWith("Coins", 40));
+    const std::string original = fileBytes();
+    seam->outOfMemoryOnUserId = 1;
+    store->init();
+    EXPECT_TRUE(store->isLoaded());
+    EXPECT_TRUE(store->getSetAsidePath().empty());
+    store->setCoins(7);
+    store->save();
+    store->end();
+    EXPECT_EQ(fileBytes(), original);
+    EXPECT_EQ(seam->savesFailing, std::vector<std::string>{filePath});
+}
+
 TEST_F(UserDataFileTest, SetAsideNeverReplacesAnEarlierSetAsideFile)
 {
     dir.write(UserDataFile::kFileName, "second bad file");
@@ -210,6 +266,33 @@ TEST_F(UserDataFileTest, FailedWriteKeepsTheOldFileAndStaysDirty)
     auto reader = makeStore(otherSeam);
     reader->init();
     EXPECT_EQ(reader->getCoins(), 2);
+}
+
+// A full disk fails every save of the session: the log says so each time, and
+// the player is told once, when the retry fails too.
+TEST_F(UserDataFileTest, SavesThatKeepFailingAreToldToThePlayerOnce)
+{
+    store->init();
+    store->setCoins(1);
+    setAtomicWriteFaultForTesting(AtomicWriteFault::AfterPartialWrite);
+    store->save();
+    EXPECT_TRUE(seam->savesFailing.empty());
+    for (int retry = 0; retry < 3; ++retry) {
+        store->setCoins(2 + retry);
+        store->save();
+    }
+    EXPECT_EQ(seam->savesFailing, std::vector<std::string>{filePath});
+
+    // Once saves work again, a later run of failures is told again.
+    setAtomicWriteFaultForTesting(AtomicWriteFault::None);
+    store->save();
+    EXPECT_FALSE(store->isDirty());
+    setAtomicWriteFaultForTesting(AtomicWriteFault::AfterPartialWrite);
+    store->setCoins(9);
+    store->save();
+    store->save();
+    setAtomicWriteFaultForTesting(AtomicWriteFault::None);
+    EXPECT_EQ(seam->savesFailing.size(), 2u);
 }
 
 TEST_F(UserDataFileTest, ReadOnlyDirectoryKeepsTheOldFile)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,21 @@ public:
     std::vector<std::string> achievements;
     std::vector<std::string> uploads;
     std::vector<int> coinsShown;
+    std::vector<std::string> savesFailing;
     int soundApplied = 0;
 
-    std::string getPlatformUserId() const override { return userId; }
+    // Asking for the user id is the first thing a load does; thrown from
+    // there, it stands for running out of memory anywhere in the load.
+    mutable int outOfMemoryOnUserId = 0;
+    std::string getPlatformUserId() const override
+    {
+        if (outOfMemoryOnUserId > 0 && outOfMemoryOnUserId-- > 0) throw std::bad_alloc();
+        return userId;
+    }
     void reportAchievement(const std::string& name) override { achievements.push_back(name); }
     void uploadUserFile(const std::string& path) override { uploads.push_back(path); }
     void updateCoinsViews(int coins) override { coinsShown.push_back(coins); }
+    void tellSavesFailing(const std::string& path) override { savesFailing.push_back(path); }
     void applySoundSettings(bool, bool) override { ++soundApplied; }
     int getToday() const override { return today; }
     std::string getLocalTimeString() const override { return now; }

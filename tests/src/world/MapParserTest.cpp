@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/ImageBytes.h"
+#include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/ScratchDir.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +20,7 @@
 #include "world/DecorationLayer.h"
 #include "world/GameBlock.h"
 #include "world/GameTerrain.h"
+#include "world/MapLimits.h"
 #include "world/MapParser.h"
 #include "world/Unit.h"
 #include "world/UnitLayer.h"
@@ -221,6 +223,34 @@ TEST_F(MapParserTest, MapsThatGiveNoBlocksStillLetTheLevelLoad)
     }
 }
 
+// A hostile or mistaken map must not cost a long load: beyond the limits the
+// world gets no content at all.
+TEST_F(MapParserTest, MapsBeyondTheSizeAndObjectLimitsAreRefused)
+{
+    std::string objects = "<objectgroup id=\"2\" name=\"trigger\">";
+    for (std::size_t i = 0; i <= MapLimits::kMaxObjects; ++i) {
+        objects += "<object id=\"" + std::to_string(i + 1) + "\" name=\"item\" x=\"8\" y=\"8\" width=\"4\" height=\"4\"/>";
+    }
+    objects += "</objectgroup>";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"as large as allowed", tmxMap("", 256, 256), false},
+        {"long and low", tmxMap("", 1024, 64), false},
+        {"too wide", tmxMap("", MapLimits::kMaxSide + 1, 1), true},
+        {"too many cells", tmxMap("", 257, 256), true},
+        {"too many objects", tmxMap(objects, 10, 10), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapParser* parser = MapParser::create(scratch.write(std::string(c.name) + ".tmx", c.text));
+        EXPECT_EQ(parser->getMapInfo() == nullptr, c.refused);
+    }
+}
+
 // ---- objects ----------------------------------------------------------------------
 
 TEST_F(MapParserTest, ObjectCornerBecomesItsCentreTurnedWithTheObject)
@@ -267,6 +297,47 @@ TEST_F(MapParserTest, HeroStandsInBothWorldsOtherCharactersInTheirOwn)
     EXPECT_FLOAT_EQ(numberAt(factory.requests[2].properties, "x"), 20);
     EXPECT_FLOAT_EQ(numberAt(factory.requests[2].properties, "y"), 295);
     EXPECT_EQ(stages, std::vector<int>{2});
+}
+
+// A place that is not a number, or off the map, would put a unit at infinity
+// or where nothing can reach it; the rest of the map still loads.
+TEST_F(MapParserTest, ObjectsNotInsideTheMapAreLeftOutWithAWarning)
+{
+    MapParser* parser = attachMap(tmxMap(R"(<objectgroup id="2" name="character">
+  <object id="1" name="slime" x="1e308" y="32" width="20" height="10"/>
+  <object id="2" name="slime" x="-200" y="32" width="20" height="10"/>
+  <object id="3" name="slime" x="64" y="-5000" width="20" height="10"/>
+  <object id="4" name="slime" x="300" y="300" width="20" height="10"/>
+ </objectgroup>
+ <objectgroup id="3" name="trigger">
+  <object id="5" name="door" x="100" y="1e39" width="10" height="10"/>
+  <object id="6" name="door" x="0" y="0" width="10" height="10"/>
+ </objectgroup>)",
+                                         10, 10, 32));
+    const LogLevel level = getLogLevel();
+    setLogLevel(LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    parser->loadUnits();
+    // A saved unit goes back to its saved place, which is checked too.
+    const VariantVector saved{VariantValue(object({{"name", VariantValue("slime")},
+                                                   {"x", VariantValue("10")},
+                                                   {"y", VariantValue("10")},
+                                                   {"recover_pos", VariantValue("{5000,5}")}}))};
+    parser->loadUnitsFromData(VariantMap{{"character", VariantValue(saved)}});
+    const std::string log = testing::internal::GetCapturedStderr();
+    setLogLevel(level);
+
+    ASSERT_EQ(factory.requests.size(), 2u);
+    EXPECT_FLOAT_EQ(numberAt(factory.requests[0].properties, "x"), 310);
+    EXPECT_EQ(factory.requests[1].kind, "trigger");
+    EXPECT_FLOAT_EQ(numberAt(factory.requests[1].properties, "x"), 5);
+    std::size_t warnings = 0;
+    for (std::size_t at = log.find("is not inside the map"); at != std::string::npos;
+         at = log.find("is not inside the map", at + 1)) {
+        ++warnings;
+    }
+    EXPECT_EQ(warnings, 5u) << log;
+    EXPECT_NE(log.find("map.tmx"), std::string::npos) << log;
 }
 
 TEST_F(MapParserTest, TileTriggerTakesTheSizeOfItsOwnTileset)

@@ -68,6 +68,19 @@ TEST_F(TerrainBlocksTest, GroupsCoverPlainBlocksWidestFirstAndFollowRemovals)
     EXPECT_FALSE(terrain->isCoordInGroup(Vec2{4, 2}));
     EXPECT_EQ(single->getSprite()->getLocalZOrder(), 14);
     EXPECT_EQ(single->getSprite()->getPosition(), (Vec2{288, 160}));
+
+    // Taking it away leaves the groups as they were, the same objects; a
+    // grouped block kept out of groups afterwards still takes its group along.
+    const std::vector<BlockGroup*> before = terrain->getBlockGroups();
+    terrain->removeBlock(single, false);
+    black->update(0.0f);
+    EXPECT_EQ(terrain->getBlockGroups(), before);
+    GameBlock* grouped = terrain->getBlockByCoord(Vec2{0, 0});
+    grouped->setCanGroup(false);
+    terrain->removeBlock(grouped, false);
+    black->update(0.0f);
+    EXPECT_FALSE(terrain->isCoordInGroup(Vec2{0, 0}));
+    EXPECT_EQ(groupsOf(terrain), (std::vector<GroupShape>{{{2, 0}, {2, 1}}, {{0, 1}, {3, 1}}}));
 }
 
 TEST_F(TerrainBlocksTest, MirroredChangesReachTheReverseCellOfTheOtherWorld)

@@ -179,6 +179,24 @@ TEST_F(UniverseTest, AFlipReferenceForbidsFlippingUntilItsEntityIsGone)
     EXPECT_TRUE(universe->getFlipRefs().empty());
 }
 
+TEST_F(UniverseTest, AnEntityHoldingTheFlipTwiceKeepsItUntilBothAreReleased)
+{
+    Universe* universe = startLevel();
+    step(40);
+    GameEntity* grower = GameEntity::create(universe->getBlackWorld());
+    universe->releaseFlipRef(grower); // a release without a hold takes nothing
+    universe->retainFlipRef(grower);
+    universe->retainFlipRef(grower);
+    universe->releaseFlipRef(grower);
+    EXPECT_EQ(universe->canFlip(), -1);
+    universe->releaseFlipRef(grower);
+    EXPECT_EQ(universe->canFlip(), 1);
+    universe->releaseFlipRef(grower);
+    universe->retainFlipRef(grower);
+    EXPECT_EQ(universe->canFlip(), -1) << "an extra release is not banked against a later hold";
+    delete grower;
+}
+
 TEST_F(UniverseTest, TheHeroStandsAtOneHeightInBothWorldsAndTheTurnLeavesHerThere)
 {
     Universe* universe = startLevel();

@@ -7,16 +7,20 @@
 
 #include <utility>
 
+#include "components/deformer/DeformerComp.h"
 #include "components/switch/CommonSwitchComp.h"
 #include "components/switch/DeformerSwitchComp.h"
 #include "components/switch/KeySwitchComp.h"
 #include "components/switch/LightEffectData.h"
 #include "components/switch/SwitchSystem.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
+#include "src/components/deformer/ShapeMapText.h"
 #include "src/components/switch/SwitchTestSupport.h"
-#include "engine/base/Log.h"
+#include "world/BlockTagManager.h"
+#include "world/GameTerrain.h"
 #include "world/UnitLayer.h"
 #include "world/World.h"
 #include "world/WorldMessages.h"
@@ -193,41 +197,54 @@ TEST_F(SwitchCompTest, KeyTakenOnFirstTouchFlashesAndLeaves)
     unit->unsubscribeAllMessages(this);
 }
 
-CompBase s_deformer;
-bool s_canTransform = true;
-
-TEST_F(SwitchCompTest, TurntableRefusesWhileItsDeformerCannotChangeAndSavesItsTurns)
+TEST_F(SwitchCompTest, TurntableTurnsOnlyWhenItsDeformerWouldChangeShapeAndSavesItsTurns)
 {
-    startLevel();
-    DeformerSwitchComp::DeformerHooks hooks;
-    hooks.findDeformer = [](Unit*) -> CompBase* { return &s_deformer; };
-    hooks.canTransform = [](CompBase* deformer) { return deformer == &s_deformer && s_canTransform; };
-    DeformerSwitchComp::setDeformerHooks(hooks);
+    scratch.write("data/deformer_state_dot.tmx", shapeMapText({"#"}));
+    scratch.write("data/deformer_state_pair.tmx", shapeMapText({"...", ".##", "..."}));
+    Universe* universe = startLevel();
+    World* black = universe->getBlackWorld();
+    // A deformer in the open sky of the black world, watching switch 7.
+    VariantMap shapes;
+    shapes["switchID"] = VariantValue(7);
+    shapes["states"] = VariantValue(std::string("dot,pair"));
+    Unit* deformerUnit = makeUnit(EntityType::Trigger, GameData::create(shapes));
+    deformerUnit->initWithContext(black);
+    deformerUnit->setPosition(black->getGameTerrain()->convertCoordToPos(Vec2{10, 15}));
+    black->getUnitLayer()->addUnit(deformerUnit);
+    deformerUnit->addComp(BlockTagManager::create());
+    auto* deformer = DeformerComp::create(deformerUnit->getData());
+    deformerUnit->addComp(deformer);
 
-    Unit* deformerUnit = makeUnit(EntityType::Trigger);
-    Universe::getInstance()->getSwitchSystem()->registerSwitch(deformerUnit, 7, false);
     Unit* unit = makeUnit(EntityType::Trigger, record(7, SwitchComp::kTypeToggle));
     auto* disk = DeformerSwitchComp::create(unit->getData());
     unit->addComp(disk);
     unit->updateAllComps(0.0f);
-    EXPECT_EQ(disk->getDeformer(), &s_deformer);
+    EXPECT_EQ(disk->getDeformer(), deformer) << "found among the observers of its switch id";
 
     Unit* hero = makeHero();
-    s_canTransform = false;
-    arrive(unit, hero);
-    EXPECT_EQ(disk->getSwitchState(), Off);
-    leave(unit, hero);
-    s_canTransform = true;
     arrive(unit, hero);
     EXPECT_EQ(disk->getSwitchState(), On);
     EXPECT_EQ(disk->getRotationCount(), 1);
+    EXPECT_EQ(deformer->getCurrentState(), 1);
+    leave(unit, hero);
+    // The pair is still arriving: the disk stays as it is.
+    arrive(unit, hero);
+    EXPECT_EQ(disk->getSwitchState(), On);
+    EXPECT_EQ(disk->getRotationCount(), 1);
+    leave(unit, hero);
+    step(40);
+    arrive(unit, hero);
+    EXPECT_EQ(disk->getSwitchState(), Off);
+    EXPECT_EQ(disk->getRotationCount(), 2);
+    EXPECT_EQ(deformer->getCurrentState(), 0);
 
     LoadStageData beforeSave{0};
-    Universe::getInstance()->postMessage(MessageId::SaveLoadPhase, &beforeSave);
-    EXPECT_EQ(unit->getData()->getInt("recover_count", 0), 1);
+    universe->postMessage(MessageId::SaveLoadPhase, &beforeSave);
+    EXPECT_EQ(unit->getData()->getInt("recover_count", 0), 2);
     unit->clearAllComps();
-    DeformerSwitchComp::setDeformerHooks({});
-    EXPECT_EQ(Universe::getInstance()->getSwitchSystem()->getSwitchesWithSwitchID(7).size(), 0u);
+    EXPECT_EQ(universe->getSwitchSystem()->getSwitchesWithSwitchID(7).size(), 0u);
+    deformerUnit->clearAllComps();
+    EXPECT_TRUE(universe->getSwitchSystem()->getObserversWithSwitchID(7).empty());
 }
 
 TEST_F(SwitchCompTest, ASavedStateComesBackQuietlyAndAPlateNobodyHoldsAnyMoreLetsGo)

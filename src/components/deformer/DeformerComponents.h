@@ -1,0 +1,9 @@
+// Hands the deformer to the trigger recipe that names it.
+#pragma once
+
+namespace pw {
+
+// Safe to call again: a second registration replaces the first.
+void registerDeformerComponents();
+
+} // namespace pw
