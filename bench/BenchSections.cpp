@@ -98,13 +98,9 @@ void prepareContent()
     DataManager::getInstance()->load(content + "data/data.json", false);
 }
 
-SectionScope::SectionScope(const Section& section, bool testAssets) : _section(section), _testAssets(testAssets)
+SectionScope::SectionScope(const Section& section) : _section(section)
 {
     prepareContent();
-    if (_testAssets) {
-        _savedPaths = FileUtils::getInstance().getSearchPaths();
-        FileUtils::getInstance().addSearchPath(getTestAssetsDir(), true);
-    }
     ChapterLevelManager& levels = ChapterLevelManager::getInstance();
     _savedChapter = levels.getCurrentChapter();
     _savedLevel = levels.getCurrentLevel();
@@ -121,7 +117,6 @@ SectionScope::~SectionScope()
     levels.setProgressSource(nullptr);
     levels.setCurrentChapterLevel(_savedChapter, _savedLevel);
     UnitLayer::setUnitFactory(_savedFactory);
-    if (_testAssets) FileUtils::getInstance().setSearchPaths(_savedPaths);
 }
 
 std::string SectionScope::getMapFile(int world) const
@@ -145,7 +140,7 @@ TestAssetsFirst::TestAssetsFirst()
     FileUtils& files = FileUtils::getInstance();
     _savedPaths = files.getSearchPaths();
     std::vector<std::string> paths = _savedPaths;
-    paths.insert(paths.begin(), std::string(PW_SOURCE_DIR) + "/tests/assets/");
+    paths.insert(paths.begin(), getTestAssetsDir());
     files.setSearchPaths(paths);
 }
 

@@ -50,9 +50,7 @@ void prepareContent();
 // level and unit factory are put back.
 class SectionScope final : private ChapterLevelManager::ProgressSource {
 public:
-    // With `testAssets`, tests/assets comes first on the search path while the
-    // scope lives, so that its sections shadow the shipped ones.
-    explicit SectionScope(const Section& section, bool testAssets = false);
+    explicit SectionScope(const Section& section);
     ~SectionScope() override;
     SectionScope(const SectionScope&) = delete;
     SectionScope& operator=(const SectionScope&) = delete;
@@ -64,8 +62,6 @@ private:
     int getSection(int chapter, int level) const override;
 
     Section _section;
-    std::vector<std::string> _savedPaths;
-    bool _testAssets = false;
     int _savedChapter = 0;
     int _savedLevel = 0;
     UnitFactory* _savedFactory = nullptr;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ std::unique_ptr<b2World> copyOf(b2World* source)
 
 void sectionFrame(benchmark::State& state, const pw::bench::Section& section, bool testAssets = false)
 {
-    pw::bench::SectionScope scope(section, testAssets);
+    std::optional<pw::bench::TestAssetsFirst> first;
+    if (testAssets) first.emplace();
+    pw::bench::SectionScope scope(section);
     pw::bench::RunningSection running;
     pw::Universe* universe = pw::Universe::getInstance();
     std::vector<std::unique_ptr<b2World>> bare;
