@@ -33,9 +33,16 @@ if(NOT flips420 EQUAL 0 OR NOT flips520 EQUAL 1)
   message(FATAL_ERROR "flips ${flips420} before the item's flip key and ${flips520} after it, expected 0 and 1")
 endif()
 
-# The one-way door of section 1-6-3 stands on its floor, two cells high: walked
-# through rightwards, she is held on its far side, even jumping at it.
-run_replay(door "palewayfare-replay 1\nlevel 1_6_3\n30 right down\n400 right up\n410 left down\n470 a down\n472 a up\n600 left up\n" --frames 620)
+# The one-way door of the shipped section 1-6-3 (the test sections shadow it,
+# so they stay off the asset path here) stands on its floor, two cells high:
+# walked through rightwards, she is held on its far side, even jumping at it.
+file(WRITE ${WORK}/door.txt "palewayfare-replay 1\nlevel 1_6_3\n30 right down\n400 right up\n410 left down\n470 a down\n472 a up\n600 left up\n")
+execute_process(COMMAND ${GAME} --headless --replay ${WORK}/door.txt --frames 620 --dump-state ${WORK}/door-state.json
+                        --data-dir ${WORK}/data-door
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "door run: exit ${rc}: ${err}")
+endif()
 file(READ ${WORK}/door-state.json dump)
 string(JSON doors LENGTH "${dump}" worlds 0 units)
 math(EXPR last "${doors} - 1")
