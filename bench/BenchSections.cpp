@@ -71,6 +71,25 @@ std::vector<Section> findShippedSections()
     return sections;
 }
 
+const std::string& getTestAssetsDir()
+{
+    static const std::string dir = std::string(PW_SOURCE_DIR) + "/tests/assets/";
+    return dir;
+}
+
+std::vector<Section> findMovingPieceSections()
+{
+    // Level 1-6 of the tests: rafts, the elevator, floating platforms, glass,
+    // the elastomer and the dominoes, each section its own piece.
+    std::vector<Section> sections;
+    for (const SectionNumber& n : findSectionsWithBothMaps(getTestAssetsDir())) {
+        if (n.chapter != 1 || n.level != 6) continue;
+        sections.push_back(Section{n.chapter, n.level, n.section,
+                                   ChapterLevelManager::getSectionName(n.chapter, n.level, n.section)});
+    }
+    return sections;
+}
+
 void prepareContent()
 {
     static bool ready = false;
@@ -133,7 +152,7 @@ AssetsFirst::~AssetsFirst()
     FileUtils::getInstance().setSearchPaths(_savedPaths);
 }
 
-TestAssetsFirst::TestAssetsFirst() : AssetsFirst(std::string(PW_SOURCE_DIR) + "/tests/assets/") {}
+TestAssetsFirst::TestAssetsFirst() : AssetsFirst(getTestAssetsDir()) {}
 
 ScratchFolder::ScratchFolder(const std::string& prefix)
 {
