@@ -58,8 +58,9 @@ pw::PlatformBackend* sharedBackend(const std::string& assets)
         pw::WindowConfig config;
         config.title = pw::app::AppDelegate::kWindowTitle;
         config.frameSize = pw::Size{1280.0f, 720.0f};
-        // What the game's delegate asks for: RGBA 8888, depth 24, stencil 8 for clipping.
-        config.gl = pw::GLContextAttributes{8, 8, 8, 8, 24, 8};
+        // What the game's delegate asks for.
+        pw::app::AppDelegate delegate{pw::app::LaunchOptions{}};
+        config.gl = delegate.getGLContextAttributes();
         if (!backend->createWindow(config)) backend.reset();
         files.setSearchPaths(savedPaths);
     }
