@@ -1,6 +1,6 @@
 // A shipped section played as the game plays it, drawn with the GL ES renderer
 // under SDL's offscreen driver (a software rasterizer will do): the draw calls of
-// its worst frame ("draw_calls", goal <= 40, and "draw_calls_goal_ratio") and the
+// its worst frame ("draw_calls", goal <= 20, and "draw_calls_goal_ratio") and the
 // CPU time one second of play at 60 frames per second takes, this process's
 // rasterizer threads included ("cpu_per_second_ratio", the share of one core).
 // Run: build/bin/pw_bench --benchmark_filter=PlayRender
@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr double kGoalDrawCalls = 40.0;
+constexpr double kGoalDrawCalls = 20.0;
 constexpr int kSettleFrames = 30; // after the level is loaded and its fade is over
 constexpr int kMeasuredFrames = 60; // one second of play
 constexpr std::uint64_t kFrameCap = 1200; // a section that never settles stops here

@@ -1,5 +1,6 @@
 #include "app/RunTiming.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -40,6 +41,14 @@ RunTiming::RunTiming(std::string file, std::int64_t launchNs) : _file(std::move(
 void RunTiming::onFramePresented(std::uint64_t frame)
 {
     _lastFrame = frame;
+    if (GLRenderer* renderer = GLRenderer::getCurrent()) {
+        // The stats of the frame just presented.
+        const unsigned calls = renderer->getFrameStats().drawCalls;
+        _maxDrawCalls = std::max(_maxDrawCalls, calls);
+        if (dynamic_cast<MainScene*>(Director::getInstance()->getRunningScene())) {
+            _titleMaxDrawCalls = std::max(_titleMaxDrawCalls, calls);
+        }
+    }
     const bool wantFirst = _firstFrameNs == 0;
     auto* title = dynamic_cast<MainScene*>(Director::getInstance()->getRunningScene());
     const bool wantTitle = _titleShownNs == 0 && title && title->getIsFullyShown();
@@ -64,10 +73,16 @@ bool RunTiming::finish()
     auto ms = [this](std::int64_t ns) { return ns > 0 ? static_cast<double>(ns - _launchNs) / 1e6 : 0.0; };
     out["firstFrameMs"] = ms(_firstFrameNs);
     out["titleShownMs"] = ms(_titleShownNs);
+    // The same moments on the machine's monotonic clock, for a parent that
+    // measures from the spawn.
+    out["firstFrameClockNs"] = static_cast<Json::Int64>(_firstFrameNs);
+    out["titleShownClockNs"] = static_cast<Json::Int64>(_titleShownNs);
     const std::uint64_t played = _playStartFrame > 0 ? _lastFrame - _playStartFrame : 0;
     out["playFrames"] = static_cast<Json::UInt64>(played);
     out["playCpuMs"] = played > 0 ? static_cast<double>(processCpuNs() - _playStartCpuNs) / 1e6 : 0.0;
     out["playWallMs"] = played > 0 ? static_cast<double>(monotonicNs() - _playStartNs) / 1e6 : 0.0;
+    out["maxDrawCalls"] = _maxDrawCalls;
+    out["titleMaxDrawCalls"] = _titleMaxDrawCalls;
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     const std::string text = Json::writeString(writer, out) + "\n";

@@ -1,7 +1,8 @@
 // When a run's frames reached the screen, for `--timing FILE`: the first frame,
 // the first one with the title shown whole, and the CPU the process spent on
 // the frames of a level being played (from its first frame after the opening
-// fade to the end of the run), all from the process's own clocks. Written as
+// fade to the end of the run), all from the process's own clocks; and the most
+// draw calls a frame took, on the title and on any screen. Written as
 // one line of JSON at exit.
 #pragma once
 
@@ -32,6 +33,8 @@ private:
     std::int64_t _playStartNs = 0;
     std::uint64_t _playStartFrame = 0;
     std::uint64_t _lastFrame = 0;
+    unsigned _maxDrawCalls = 0;
+    unsigned _titleMaxDrawCalls = 0;
 };
 
 } // namespace pw
