@@ -59,6 +59,19 @@ b2Fixture* addBox(Trigger& trigger, const GameDataPtr& data, float density = 1.0
     return body->createBox(size, rectCentreFromPivot(data, size), 0.0f, density);
 }
 
+// The deck of a piece that carries her (a raft, a pane of glass, a floating
+// platform): its corners are cut, so that walking along a floor or a roof
+// flush with the deck she slides onto it instead of catching on its edge.
+constexpr float kDeckBevel = 2.0f;
+
+b2Fixture* addDeckBox(Trigger& trigger, const GameDataPtr& data)
+{
+    RigidbodyComp* body = trigger.getRigidbody();
+    if (!body) return nullptr;
+    if (Node* model = trigger.getModel()) return body->createBevelledBox(model, kDeckBevel);
+    return addBox(trigger, data);
+}
+
 // The body's box around the picture, narrowed by `inset` on the left and right.
 b2Fixture* addInsetBox(Trigger& trigger, const GameDataPtr& data, float inset)
 {
@@ -135,7 +148,7 @@ bool Trigger::loadRaftWithData(const GameDataPtr& data)
 {
     loadSpriteRenderWithIndex("normalTextures", data->getInt("raftColor", 0));
     loadBody(*this, kBodyKinematic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
@@ -329,7 +342,7 @@ bool Trigger::loadGlassWithData(const GameDataPtr& data)
 {
     loadSpriteRenderFromData();
     loadBody(*this, kBodyKinematic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
@@ -414,7 +427,7 @@ bool Trigger::loadFloatingBoxWithData(const GameDataPtr& data)
 {
     loadSpriteRenderFromData();
     loadBody(*this, kBodyStatic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
