@@ -242,12 +242,15 @@ def check_placement(m, o, cm, report):
     if o["name"] == "key_switch":
         return
     if o.get("turned"):
-        # Turned half round it sends her gravity down: it is met hanging from
-        # the ceiling above it, within her height of it.
+        # Turned half round it sends her gravity down: it is met by a hero
+        # hanging from the ceiling above it, walking when it is within her
+        # height of it, else by a jump (which takes her down, away from the
+        # ceiling), as an upright token is met from the floor.
         ceiling = next((r for r in range(row, m.height) if m.solid(x, r)), None)
         body_top = o["bottom"] + h - h * (1 - TOKEN_BODY) / 2
-        if ceiling is None or ceiling * m.tile[1] - body_top >= cm.HERO_SIZE[1]:
-            report.fail(o["where"], "turned half round, it is out of reach of a hero walking under a ceiling")
+        if ceiling is None or ceiling * m.tile[1] - body_top >= cm.HERO_SIZE[1] + JUMP_RISE:
+            report.fail(o["where"], "turned half round, it is out of reach of a hero hanging under a ceiling, "
+                                    "even jumping")
         return
     ground = next((r for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
     if ground is None:

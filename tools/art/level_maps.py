@@ -23,6 +23,7 @@ import shutil
 import sys
 
 import chapter1_maps
+import chapter2_late_maps
 import moving_maps
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -411,10 +412,11 @@ TEST_SECTIONS = [
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapter's levels (chapter1_maps.py), written to content/map.
+# The chapters' levels (chapter1_maps.py; chapter 2's later levels in
+# chapter2_late_maps.py), written to content/map.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
 CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
-                    for section in chapter1_maps.CHAPTER_1]
+                    for section in chapter1_maps.CHAPTER_1 + chapter2_late_maps.CHAPTER_2_LATE]
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 

@@ -1,0 +1,69 @@
+# The drawings of chapter 2's later levels (2-5 to 2-8), read by
+# level_maps.py, which writes their maps to content/map. Marks as
+# level_maps.py describes them; white-world decorations and objects go by
+# white column (W - 1 - x for black column x) and stand on the white ground
+# there. The moving pieces are rectangles ("pieces": name, the lower-left
+# cell, the size in cells, the properties), drawn as air, as in
+# moving_maps.py.
+#
+# The gravity flip is open in every section here (only 2-1-1 locks it until
+# its item is taken). Upside down she walks the undersides of roofs: a token
+# 'T' two blocks over a floor is jumped into to turn her up, a token 'A'
+# turned half round sends her down, met walking under a roof when it hangs
+# just beneath it, or by a jump (which takes her down, away from the roof)
+# when it hangs two blocks lower.
+
+
+def air(rows, width):
+    return ["." * width] * rows
+
+
+def glass(x, y):
+    return ("glass", (x, y), (2, 0.5), [])
+
+
+# 2-5, glass overhead. Ground four blocks deep, the roof (rows 10-11) two
+# blocks thick from 17 to 48 with two openings.
+#   10-15 a spike pit with one pane in it (12-13): she jumps onto the pane
+#   and off again before it lets go (glass gives way under her feet).
+#   20 the token that turns her up onto the roof; under the roof a spike pit
+#   runs from 22 to 46 with a pillar (33-36) in it.
+#   28-33 a window of three panes in the roof: hanging from glass she does not
+#   break it, so she walks its underside over the pit.
+#   37 a key hung under the roof (a check point); 39-42 a gap in the roof,
+#   crossed hanging under a raft that shuttles across it; missing it she falls
+#   up into the tokens under the cap over the gap, which send her down onto
+#   the spikes. 47 the token that sets her down past the pit; the destination
+#   on 56.
+# The first piece is in the white world inside the roof, under 19: hanging
+# from the roof (two blocks thick) she flips, and her twin hangs in the
+# tunnel that the roof is in the white world; she flips back from there. The
+# second is on the pillar (34): the token hung two blocks under the roof on 34
+# is met only by a jump (down, away from the roof), and the token on 36 takes
+# her back up.
+DRAWING_2_5_1 = air(9, 60) + [
+    "......................................######................",  # 14: the cap over the gap
+    ".......................................AAAA.................",  # 13
+    "............................................................",  # 12
+    ".................###########......#####....######...........",  # 11: the roof
+    ".................###########......#####....######...........",  # 10
+    ".....................................J......................",  # 9
+    "...............................................A............",  # 8
+    "..................................A.........................",  # 7
+    "#...................T...............T......................#",  # 6
+    "#........................................................bb#",  # 5
+    "#..H..p..s.......t..s.............R............p.f..s...DBb#",  # 4
+    "##########......######...........####..........#############",  # 3: the pits
+    "##########XXXXXX######XXXXXXXXXXX####XXXXXXXXXX#############",  # 2
+] + ["#" * 60] * 2
+
+PIECES_2_5_1 = [glass(12, 3.5), glass(28, 10), glass(30, 10), glass(32, 10),
+                ("raft", (39, 10), (2, 0.5), [("direction", "string", "right"), ("moveLength", "int", "2"),
+                                              ("currLength", "float", "0"), ("moveSpeed", "float", "1"),
+                                              ("raftColor", "int", "2")])]
+
+CHAPTER_2_LATE = [
+    {"name": "2_5_1", "drawing": DRAWING_2_5_1, "pieces": PIECES_2_5_1,
+     "white": [(3, "tuft"), (10, "stone"), (48, "flower"), (55, "tuft")],
+     "white_objects": [(40, "P")]},
+]
