@@ -26,7 +26,8 @@ def glass(x, y):
 # blocks thick from 17 to 48 with two openings.
 #   10-15 a spike pit with one pane in it (12-13): she jumps onto the pane
 #   and off again before it lets go (glass gives way under her feet).
-#   20 the token that turns her up onto the roof; under the roof a spike pit
+#   20 the token that turns her up onto the roof (the one hung under its left
+#   end, 17, sets her down again); under the roof a spike pit
 #   runs from 22 to 46 with a pillar (33-36) in it.
 #   28-33 a window of three panes in the roof: hanging from glass she does not
 #   break it, so she walks its underside over the pit.
@@ -48,7 +49,7 @@ DRAWING_2_5_1 = air(9, 60) + [
     ".................###########......#####....######...........",  # 11: the roof
     ".................###########......#####....######...........",  # 10
     ".....................................J......................",  # 9
-    "...............................................A............",  # 8
+    ".................A.............................A............",  # 8
     "..................................A.........................",  # 7
     "#...................T...............T......................#",  # 6
     "#........................................................bb#",  # 5
@@ -62,8 +63,60 @@ PIECES_2_5_1 = [glass(12, 3.5), glass(28, 10), glass(30, 10), glass(32, 10),
                                               ("currLength", "float", "0"), ("moveSpeed", "float", "1"),
                                               ("raftColor", "int", "2")])]
 
+# 2-6, the crate on the shelf. Ground four blocks deep; the floor gives way
+# to a spike pit from 25 to 50, as deep as the ground, crossed on two slabs in
+# the air (rows 10-11: 25-33 and 40-50).
+#   6 the token that turns her up onto the roof (rows 12-13, 4-22); walking
+#   its underside she meets the token on 12, which sets her down on the shelf
+#   (11-15, five blocks high), where the crate stands at the right end (15).
+#   Pushed off, it falls onto the hold switch at the shelf's foot (16), and
+#   while it holds the switch down the elevator in front of the first slab
+#   (23-24) sends its rafts up; she rides one and steps off onto the slab.
+#   Tokens under both ends of the roof (4, 22) set her down on the floor, and
+#   the one on 19 takes her back up should she drop off the shelf too soon.
+#   34-39 the gap between the slabs, with a floating platform (36-37) that
+#   sinks under her towards the spikes; the token two blocks over it (37) is
+#   in reach of a jump only while it has not sunk far (and from the first slab
+#   not at all), and turns her up onto
+#   the roof over the gap (rows 17-18, 30-46), whose end token (46) sets her
+#   down on the second slab; the destination is on the floor past the pit (60).
+# The first piece is in the white world, in the shelf's mirror: she flips on
+# the shelf's top and back. The second is on the roof's top (8): riding the
+# elevator to the top of its shaft, she steps off to the left onto the roof.
+DRAWING_2_6_1 = [
+    "................................................................",  # 23
+    "................................................................",  # 22
+    "................................................................",  # 21
+    "................................................................",  # 20
+    "................................................................",  # 19
+    "..............................#################.................",  # 18
+    "..............................#################.................",  # 17
+    "..............................A...............A.................",  # 16
+    "................................................................",  # 15
+    "......p.R.......s....................T..........................",  # 14
+    "....###################.........................................",  # 13
+    "....###################....p....s..........t....p...............",  # 12
+    "....A.......A.........A..#########......###########.............",  # 11
+    ".........................#########......###########.............",  # 10
+    ".............f.O................................................",  # 9
+    "...........#####................................................",  # 8
+    "...........#####................................................",  # 7
+    "#.....T....#####...T...........................................#",  # 6
+    "#..........#####.............................................bb#",  # 5
+    "#s.H...p.f.#####S...t.................................s..p..DBb#",  # 4
+    "#########################..........................#############",  # 3
+    "#########################..........................#############",  # 2
+    "#########################XXXXXXXXXXXXXXXXXXXXXXXXXX#############",  # 1
+    "################################################################",  # 0
+]
+PIECES_2_6_1 = [("elevator", (23, 3.75), (2, 10.5), [("switchID", "int", "1")]),
+                ("floating", (36, 11.5), (2, 0.5), [])]
+
 CHAPTER_2_LATE = [
     {"name": "2_5_1", "drawing": DRAWING_2_5_1, "pieces": PIECES_2_5_1,
      "white": [(3, "tuft"), (10, "stone"), (48, "flower"), (55, "tuft")],
      "white_objects": [(40, "P")]},
+    {"name": "2_6_1", "drawing": DRAWING_2_6_1, "pieces": PIECES_2_6_1,
+     "white": [(4, "tuft"), (9, "stone"), (56, "flower")],
+     "white_objects": [(50, 15, "P")]},
 ]

@@ -215,7 +215,21 @@ def shaping_rectangle(m, obj, name, where, report):
             "cell": (int(x // tw), int((m.height * th - y - h) // th))}
 
 
-def check_placement(m, o, cm, report):
+# The moving pieces she stands on or hangs from at their place in the map.
+DECKS = ("raft", "floating", "glass")
+
+
+def deck_faces(objects, m, x):
+    # The tops and undersides (in points) of the decks over column x.
+    faces = []
+    for o in objects:
+        if o.get("rect") and o["name"] in DECKS and o["left"] < (x + 1) * m.tile[0] and \
+                o["left"] + o["size"][0] > x * m.tile[0]:
+            faces.append((o["bottom"] + o["size"][1], o["bottom"]))
+    return faces
+
+
+def check_placement(m, o, cm, report, decks=()):
     if o.get("rect"):
         if o.get("moving"):
             check_rect_placement(m, o, cm, report)
@@ -246,17 +260,26 @@ def check_placement(m, o, cm, report):
         # hanging from the ceiling above it, walking when it is within her
         # height of it, else by a jump (which takes her down, away from the
         # ceiling), as an upright token is met from the floor.
-        ceiling = next((r for r in range(row, m.height) if m.solid(x, r)), None)
+        ceiling = next((r * m.tile[1] for r in range(row, m.height) if m.solid(x, r)), None)
         body_top = o["bottom"] + h - h * (1 - TOKEN_BODY) / 2
-        if ceiling is None or ceiling * m.tile[1] - body_top >= cm.HERO_SIZE[1] + JUMP_RISE:
+        # A pane or a raft over it is a ceiling too.
+        undersides = [under for _, under in deck_faces(decks, m, x) if under >= body_top]
+        if undersides:
+            ceiling = min(undersides + ([ceiling] if ceiling is not None else []))
+        if ceiling is None or ceiling - body_top >= cm.HERO_SIZE[1] + JUMP_RISE:
             report.fail(o["where"], "turned half round, it is out of reach of a hero hanging under a ceiling, "
                                     "even jumping")
         return
-    ground = next((r for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
+    ground = next((r * m.tile[1] for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
+    # A deck under it (a raft, a floating platform, a pane) is ground too.
+    body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2
+    tops = [top for top, _ in deck_faces(decks, m, x) if top <= body_bottom]
+    if tops:
+        ground = max(tops + ([ground] if ground is not None else []))
     if ground is None:
         report.fail(o["where"], "has no ground under it to jump from")
         return
-    body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2 - ground * m.tile[1]
+    body_bottom -= ground
     if body_bottom <= cm.HERO_SIZE[1]:
         report.fail(o["where"], "is touched by walking under it (%g above the ground)" % body_bottom)
     elif body_bottom >= cm.HERO_SIZE[1] + JUMP_RISE:
@@ -328,13 +351,16 @@ def check_sections(name, black, white, content, cm, report, seen_records, test):
     records, effects = catalogue(content, report)
     placed = []
     for m in (black, white):
+        objects = []
         for obj in m.groups.get("trigger", []):
             o = check_object(m, obj, records, content, cm, report)
             if o:
                 seen_records.add("trigger_" + o["name"])
-                check_placement(m, o, cm, report)
-                if m is black:
-                    placed.append(o)
+                objects.append(o)
+        for o in objects:
+            check_placement(m, o, cm, report, objects)
+        if m is black:
+            placed += objects
     heroes = [o for o in black.groups.get("character", []) if cm.name_of(o) == "hero"]
     if test and name in OBJECT_SECTIONS and len(heroes) == 1:
         hero = heroes[0]

@@ -693,8 +693,9 @@ def build_section(section, root):
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
     # Objects of the white map, by white column, each standing on the white
-    # ground of its column.
-    white_marks = {(x, surface_of_column(white, x)): ch for x, ch in section.get("white_objects", [])}
+    # ground of its column, or (column, row, mark) at a cell of their own.
+    white_marks = {(place[0], surface_of_column(white, place[0]) if len(place) == 2 else place[1]): place[-1]
+                   for place in section.get("white_objects", [])}
     destinations = len(all_marks(marks, "D")) + len(all_marks(white_marks, "D"))
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
