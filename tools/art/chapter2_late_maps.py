@@ -112,6 +112,55 @@ DRAWING_2_6_1 = [
 PIECES_2_6_1 = [("elevator", (23, 3.75), (2, 10.5), [("switchID", "int", "1")]),
                 ("floating", (36, 11.5), (2, 0.5), [])]
 
+# 2-7, bounce and crumble. Ground four blocks deep; the floor gives way to a
+# spike pit from 15 to 46, as deep as the ground, and to a second one (54-56).
+#   12 an elastomer on the floor, left of the first slab (rows 8-9, 13-26,
+#   its top seven blocks over the floor): each bounce on it that follows
+#   the last one soon throws her higher, and the third is high enough to
+#   drift onto the slab.
+#   27-30 the slab's end is two dominoes, the lid of a well (26-31, rows
+#   4-9): they crumble under her and she drops into the well, where a token
+#   (28, two blocks over its floor) turns her up, back through the hole
+#   while the dominoes are gone (or onto their undersides, which crumble in
+#   turn), up to the roof (rows 15-16, 25-42). Its end tokens set her down
+#   on the first slab (25) or on the second (42; rows 8-9, 39-46), whose end
+#   she drops from onto the floor past the pit.
+#   53 a second elastomer at the edge of the last pit: bounced on, it
+#   carries her over; walked into, its side throws her back. The destination
+#   is on 60.
+# The second piece is on the ledge (9-10, top six blocks over the
+# elastomer's): only the fourth bounce in a row is high enough, and from the
+# ledge she drops onto the slab. The first is in the white world inside the
+# first slab, under 15: she flips on the slab's top and back.
+DRAWING_2_7_1 = [
+    "................................................................",  # 23
+    "................................................................",  # 22
+    "................................................................",  # 21
+    "................................................................",  # 20
+    "................................................................",  # 19
+    "................................................................",  # 18
+    "................................................................",  # 17
+    ".........................##################.....................",  # 16
+    ".........................##################.....................",  # 15
+    ".........................A................A.....................",  # 14
+    ".........R......................................................",  # 13
+    ".........##.....................................................",  # 12
+    ".........##.....................................................",  # 11
+    "...............p...s.....................t...p..................",  # 10
+    ".............##############....#.......########.................",  # 9
+    ".............##############....#.......########.................",  # 8
+    "..........................#.T..#................................",  # 7
+    "#.........................#....#...............................#",  # 6
+    "#.........................#....#.............................bb#",  # 5
+    "#s.H..p.f.................######.................s.p......t.DBb#",  # 4
+    "###############................................#######...#######",  # 3
+    "###############................................#######...#######",  # 2
+    "###############XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX#######XXX#######",  # 1
+    "################################################################",  # 0
+]
+PIECES_2_7_1 = [("elastomer", (12, 4), (1, 1), []), ("domino", (27, 8), (4, 2), []),
+                ("elastomer", (53, 4), (1, 1), [])]
+
 CHAPTER_2_LATE = [
     {"name": "2_5_1", "drawing": DRAWING_2_5_1, "pieces": PIECES_2_5_1,
      "white": [(3, "tuft"), (10, "stone"), (48, "flower"), (55, "tuft")],
@@ -119,4 +168,7 @@ CHAPTER_2_LATE = [
     {"name": "2_6_1", "drawing": DRAWING_2_6_1, "pieces": PIECES_2_6_1,
      "white": [(4, "tuft"), (9, "stone"), (56, "flower")],
      "white_objects": [(50, 15, "P")]},
+    {"name": "2_7_1", "drawing": DRAWING_2_7_1, "pieces": PIECES_2_7_1,
+     "white": [(4, "tuft"), (9, "stone"), (56, "flower")],
+     "white_objects": [(48, "P")]},
 ]
