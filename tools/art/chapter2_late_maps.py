@@ -161,6 +161,95 @@ DRAWING_2_7_1 = [
 PIECES_2_7_1 = [("elastomer", (12, 4), (1, 1), []), ("domino", (27, 8), (4, 2), []),
                 ("elastomer", (53, 4), (1, 1), [])]
 
+# 2-8, the long way home: two sections, the chapter's last level.
+# 2-8-1: the floor gives way at 13 to a spike pit as deep as the ground that
+# runs to the map's end; everything after is crossed high up.
+#   1 the raft switch, behind her start: until she has stepped on it the raft
+#   further on lies still. 11 the token up onto the roof (rows 10-11, 9-39;
+#   the token under its left end sets her down again).
+#   19-20 a block hung under the roof bars her way: hanging from the roof she
+#   flips, and in the white world the roof is a tunnel that the block's mirror
+#   does not reach; she walks it and flips back beyond.
+#   28-31 a gap in the roof, crossed hanging under the raft once its switch has
+#   run it (tokens under the cap over the gap send a miss back down); 34 a key
+#   hung under the roof (a check point).
+#   40-45 the roof's end is three dominoes: they crumble under her and she
+#   falls up to the upper roof (rows 16-17, 36-62), whose end token (62) sets
+#   her down on the destination's slab (rows 8-9, 60-70; the destination on
+#   68).
+# The first piece is in the white world, at the far end of the roof's tunnel
+# (under 11), back from the block. The second is on the roof's top past the
+# gap (34): the token under the upper roof's left end (36) sets her down
+# there, and the token on 38 takes her back up.
+DRAWING_2_8_1 = [
+    "................................................................................",  # 23
+    "................................................................................",  # 22
+    "................................................................................",  # 21
+    "................................................................................",  # 20
+    "................................................................................",  # 19
+    ".............................................p..................................",  # 18
+    "....................................###########################.................",  # 17
+    "....................................###########################.................",  # 16
+    "...........................######...A.........................A.................",  # 15
+    "...........................######.....T.........................................",  # 14
+    "............................AAAA................................................",  # 13
+    "...............p........s........tR.............................................",  # 12
+    ".........###################....########........................................",  # 11
+    ".........###################....########........................s.p.D...........",  # 10
+    ".........A........................J.........................###########.........",  # 9
+    "...................##.......................................###########.........",  # 8
+    "...................##...........................................................",  # 7
+    "#..........T....................................................................",  # 6
+    "#...............................................................................",  # 5
+    "#.sH.p...f..t...................................................................",  # 4
+    "#############...................................................................",  # 3
+    "#############...................................................................",  # 2
+    "#############XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",  # 1
+    "################################################################################",  # 0
+]
+PIECES_2_8_1 = [("raft_switch", (1, 4), (1, 0.5), [("switchID", "int", "2"), ("raftColor", "int", "3")]),
+                ("raft", (28, 10), (2, 0.5), [("switchID", "int", "2"), ("direction", "string", "right"),
+                                              ("moveLength", "int", "2"), ("currLength", "float", "0"),
+                                              ("moveSpeed", "float", "1"), ("raftColor", "int", "3")]),
+                ("domino", (40, 10), (6, 2), [])]
+
+# 2-8-2: the last stretch, with no pieces (the level's two are in 2-8-1).
+#   7-8 an elevator whose rafts rise past two tokens (row 11): riding it she
+#   is turned up onto the roof (rows 17-18, 4-18), whose window of glass
+#   (12-15) holds her; the token on 17 sets her down on a slab (17-20), then
+#   a floating platform (22-23) sinks under her over the spikes while she
+#   jumps on to the next slab (26-32); the elastomer at its end (32) throws
+#   her, three bounces in a row, up to the destination's ledge (rows 13-14,
+#   33-47; the destination on 42).
+DRAWING_2_8_2 = [
+    "....................................................",  # 23
+    "....................................................",  # 22
+    "....................................................",  # 21
+    "....................................................",  # 20
+    "....................................................",  # 19
+    "....########....###.................................",  # 18
+    "....########....###.................................",  # 17
+    "....A............A..................................",  # 16
+    "....................................p..s..D..f......",  # 15
+    ".................................###############....",  # 14
+    ".................................###############....",  # 13
+    "....................................................",  # 12
+    ".......TT...........................................",  # 11
+    "....................................................",  # 10
+    "..................p........p.s......................",  # 9
+    ".................####.....#######...................",  # 8
+    ".................####.....#######...................",  # 7
+    "#...................................................",  # 6
+    "#...................................................",  # 5
+    "#s.H.p....t.........................................",  # 4
+    "###########.........................................",  # 3
+    "###########.........................................",  # 2
+    "###########XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",  # 1
+    "####################################################",  # 0
+]
+PIECES_2_8_2 = [("elevator", (7, 3.75), (2, 8), []), glass(12, 17), glass(14, 17),
+                ("floating", (22, 8.5), (2, 0.5), []), ("elastomer", (32, 9), (1, 1), [])]
+
 CHAPTER_2_LATE = [
     {"name": "2_5_1", "drawing": DRAWING_2_5_1, "pieces": PIECES_2_5_1,
      "white": [(3, "tuft"), (10, "stone"), (48, "flower"), (55, "tuft")],
@@ -171,4 +260,9 @@ CHAPTER_2_LATE = [
     {"name": "2_7_1", "drawing": DRAWING_2_7_1, "pieces": PIECES_2_7_1,
      "white": [(4, "tuft"), (9, "stone"), (56, "flower")],
      "white_objects": [(48, "P")]},
+    {"name": "2_8_1", "drawing": DRAWING_2_8_1, "pieces": PIECES_2_8_1,
+     "white": [(70, "tuft"), (75, "stone")],
+     "white_objects": [(68, "P")]},
+    {"name": "2_8_2", "drawing": DRAWING_2_8_2, "pieces": PIECES_2_8_2,
+     "white": [(44, "tuft"), (48, "stone")]},
 ]
