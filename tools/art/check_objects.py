@@ -17,11 +17,14 @@ SWITCH_HOLD = 2
 # box either fills a cell on the ground or falls from where it is drawn.
 STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "deformer_switch",
             "raft_switch")
+# Of those, what may hang under a roof instead, for a hero upside down.
+HANGING = ("key_switch", "item")
 # Objects drawn as plain rectangles: no picture of their own (tips name a key,
 # story steps and spawners have none), and the beginning item of an opening,
 # taken where the hero starts.
 RECTANGLES = ("tips", "aux", "schedule_block")
 ITEM_BEGINNING = 6
+ITEM_GRAVITY = 2
 # Objects that shape the terrain are rectangles over whole cells too, their
 # records (and sounds) checked like the pictured ones'.
 SHAPING_RECTANGLES = ("stone", "stonehenge", "grower", "deformer")
@@ -54,7 +57,10 @@ def game_picture(name, record):
     # The picture the trigger's recipe shows for this record.
     if name == "item":
         textures = record.get("itemTextures")
-        index = 1 if as_int(record.get("ItemType", 0)) == ITEM_PIECE else 0
+        kind = as_int(record.get("ItemType", 0))
+        index = 1 if kind == ITEM_PIECE else 2 if kind == ITEM_GRAVITY else 0
+        if index == 2 and isinstance(textures, list) and len(textures) <= index:
+            index = 0
         return textures[index] if isinstance(textures, list) and len(textures) > index else None
     return record.get("textureFile")
 
@@ -229,17 +235,17 @@ def check_placement(m, o, cm, report):
     cols = range(int(x_left // m.tile[0]), int((x_left + w - 1) // m.tile[0]) + 1)
     rows = range(int(o["bottom"] // m.tile[1]), int((o["bottom"] + h - 1) // m.tile[1]) + 1)
     x, row = o["cell"]
-    top_row = int((o["bottom"] + h) // m.tile[1])
-    # Hung under a roof: met by a hero walking upside down beneath it.
-    under_roof = top_row < m.height and m.solid(x, top_row)
-    if o["name"] in STANDING and not (o["name"] == "key_switch" and under_roof):
+    # Hung under a roof (a key, or a piece): met by a hero walking upside
+    # down beneath it.
+    under_roof = row + 1 < m.height and m.solid(x, row + 1)
+    if o["name"] in STANDING and not (o["name"] in HANGING and under_roof):
         cm.check_standing(m, x_left, w, o["bottom"], "%s %s" % (o["name"], o["where"]), report)
         return
     # A token (or a key under a roof): in the air, clear of blocks.
     if any(m.solid(c, r) for c in cols for r in rows if 0 <= c < m.width and 0 <= r < m.height):
         report.fail(o["where"], "hangs inside a block")
         return
-    if o["name"] == "key_switch":
+    if o["name"] in HANGING:
         return
     if o.get("turned"):
         # Turned half round it sends her gravity down: it is met hanging from

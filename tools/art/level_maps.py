@@ -23,7 +23,13 @@ import shutil
 import sys
 
 import chapter1_maps
+import chapter2_maps
 import moving_maps
+
+try:
+    import chapter2_late_maps
+except ImportError:  # the chapter's later levels are drawn apart, and may not be there yet
+    chapter2_late_maps = None
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(REPO, "content")
@@ -90,10 +96,11 @@ OBJECTS = {
           "props": [("tipsId", "int", "6"), ("isShow", "int", "1"), ("tipsText", "string", "tips_push")],
           "place": "air"},
     # The skills' objects: the gravity, clone and blur-zone items (the game
-    # shows every skill item with the flip item's picture), a gravity token
+    # shows the gravity item with its own picture and the others with the
+    # flip item's), a gravity token
     # turned half round (it sends her gravity back down) and a key hung in the
     # air (a check point she reaches walking upside down).
-    "G": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "2")],
+    "G": {"name": "item", "picture": "art/item/gravity.png", "size": (48, 48), "props": [("ItemType", "int", "2")],
           "place": "ground"},
     "L": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "3")],
           "place": "ground"},
@@ -110,6 +117,22 @@ OBJECTS = {
 }
 # The order their tilesets take in a map, when used.
 OBJECT_ORDER = "DXSTFPROQKYwjvVuGLZAJcz"
+
+
+def add_marks(marks, source):
+    # Marks a chapter's drawings bring; a mark already taken is refused, so
+    # no drawing can change what another one means.
+    global OBJECT_ORDER
+    for ch, kind in marks.items():
+        if OBJECTS.setdefault(ch, kind) is not kind:
+            raise SystemExit("level_maps: %s gives the mark %r to %s, which level_maps.py already gives to %s"
+                             % (source, ch, kind["name"], OBJECTS[ch]["name"]))
+        OBJECT_ORDER += ch
+
+
+add_marks(chapter2_maps.MARKS, "chapter2_maps.py")
+if chapter2_late_maps is not None:
+    add_marks(getattr(chapter2_late_maps, "MARKS", {}), "chapter2_late_maps.py")
 
 # The opening of a section with "opening": the hero stands in a beginning item
 # that starts the story relay, whose three steps zoom in on her, show the
@@ -411,10 +434,14 @@ TEST_SECTIONS = [
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapter's levels (chapter1_maps.py), written to content/map.
+# The chapters' levels (chapter1_maps.py, chapter2_maps.py and, once drawn,
+# chapter2_late_maps.py), written to content/map.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
+CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter2_maps.CHAPTER_2
+if chapter2_late_maps is not None:
+    CHAPTER_DRAWINGS += chapter2_late_maps.CHAPTER_2_LATE
 CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
-                    for section in chapter1_maps.CHAPTER_1]
+                    for section in CHAPTER_DRAWINGS]
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
@@ -650,12 +677,14 @@ def schedule_spawners(solid, marks, map_height, first_id):
     return objects
 
 
-def opening_objects(hx, hy, map_height, first_id):
+def opening_objects(hx, hy, map_height, first_id, opening):
     # The beginning item, small, at the hero's feet so that she takes it at
     # once, and the story steps above her (they have no picture of their own).
-    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, OPENING_ITEM)
+    # An opening is the story (True) or its own {"item": ..., "steps": ...}.
+    item_props, step_props = (OPENING_ITEM, OPENING_STEPS) if opening is True else (opening["item"], opening["steps"])
+    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, item_props)
     steps = [rect_object(first_id + 1 + k, "aux", hx * TILE, map_height - (hy + 3 + k) * TILE, TILE, TILE, props)
-             for k, props in enumerate(OPENING_STEPS)]
+             for k, props in enumerate(step_props)]
     return [item] + steps
 
 
@@ -691,8 +720,9 @@ def build_section(section, root):
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
     # Objects of the white map, by white column, each standing on the white
-    # ground of its column.
-    white_marks = {(x, surface_of_column(white, x)): ch for x, ch in section.get("white_objects", [])}
+    # ground of its column, or (column, row, mark) at a cell of their own.
+    white_marks = {(place[0], surface_of_column(white, place[0]) if len(place) == 2 else place[1]): place[-1]
+                   for place in section.get("white_objects", [])}
     destinations = len(all_marks(marks, "D")) + len(all_marks(white_marks, "D"))
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
@@ -733,7 +763,7 @@ def build_section(section, root):
     triggers, object_tilesets = trigger_objects(black, marks, map_height, len(characters) + 1)
     triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
     if section.get("opening"):
-        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers))
+        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers), section["opening"])
     triggers += rect_objects(black, section.get("pieces", []), map_height, len(characters) + 1 + len(triggers))
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
