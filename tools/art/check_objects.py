@@ -17,8 +17,10 @@ SWITCH_HOLD = 2
 # box either fills a cell on the ground or falls from where it is drawn.
 STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "deformer_switch",
             "raft_switch")
+# What she can stand on that moves: a token over one is in reach from it.
+DECKS = ("glass", "floating", "raft", "elastomer")
 # Of those, what may hang under a roof instead, for a hero upside down.
-HANGING = ("key_switch", "item")
+HANGING = ("key_switch", "item", "common_switch")
 # Objects drawn as plain rectangles: no picture of their own (tips name a key,
 # story steps and spawners have none), and the beginning item of an opening,
 # taken where the hero starts.
@@ -36,6 +38,8 @@ RECT_KINDS = ("raft", "raft_switch", "elevator", "floating", "glass", "domino", 
 TOKEN_BODY = 0.8
 # A jump lifts her feet about 104 points (take-off 640 against gravity 1960).
 JUMP_RISE = 640.0 ** 2 / (2 * 1960.0)
+# An elastomer's first throw (its record's velocityUp1) rises this far.
+BOUNCE_RISE = 900.0 ** 2 / (2 * 1960.0)
 
 
 def catalogue(content, report):
@@ -221,7 +225,7 @@ def shaping_rectangle(m, obj, name, where, report):
             "cell": (int(x // tw), int((m.height * th - y - h) // th))}
 
 
-def check_placement(m, o, cm, report):
+def check_placement(m, o, cm, report, decks=()):
     if o.get("rect"):
         if o.get("moving"):
             check_rect_placement(m, o, cm, report)
@@ -238,7 +242,9 @@ def check_placement(m, o, cm, report):
     # Hung under a roof (a key, or a piece): met by a hero walking upside
     # down beneath it.
     under_roof = row + 1 < m.height and m.solid(x, row + 1)
-    if o["name"] in STANDING and not (o["name"] in HANGING and under_roof):
+    # A piece may also hang in mid-air, met from a raft, a platform or a jump.
+    piece = o["name"] == "item" and as_int(o["record"].get("ItemType", 0)) == ITEM_PIECE
+    if o["name"] in STANDING and not (o["name"] in HANGING and (under_roof or piece)):
         cm.check_standing(m, x_left, w, o["bottom"], "%s %s" % (o["name"], o["where"]), report)
         return
     # A token (or a key under a roof): in the air, clear of blocks.
@@ -256,13 +262,23 @@ def check_placement(m, o, cm, report):
             report.fail(o["where"], "turned half round, it is out of reach of a hero walking under a ceiling")
         return
     ground = next((r for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
-    if ground is None:
+    # A pane, a platform or a raft right under it is ground to jump from too.
+    centre = x_left + w / 2
+    tops = [d["bottom"] + d["size"][1] for d in decks
+            if d["left"] <= centre <= d["left"] + d["size"][0] and d["bottom"] + d["size"][1] <= o["bottom"]]
+    if ground is None and not tops:
         report.fail(o["where"], "has no ground under it to jump from")
         return
-    body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2 - ground * m.tile[1]
+    floor = max(tops + ([ground * m.tile[1]] if ground is not None else []))
+    body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2 - floor
+    # An elastomer at most two cells aside throws her higher than a jump.
+    springs = [d["bottom"] + d["size"][1] for d in decks
+               if d["name"] == "elastomer" and d["bottom"] + d["size"][1] <= o["bottom"]
+               and abs(d["left"] + d["size"][0] / 2 - centre) <= 2 * m.tile[0]]
+    rise = max([JUMP_RISE] + [top - floor + BOUNCE_RISE for top in springs])
     if body_bottom <= cm.HERO_SIZE[1]:
         report.fail(o["where"], "is touched by walking under it (%g above the ground)" % body_bottom)
-    elif body_bottom >= cm.HERO_SIZE[1] + JUMP_RISE:
+    elif body_bottom >= cm.HERO_SIZE[1] + rise:
         report.fail(o["where"], "is out of a jump's reach (%g above the ground)" % body_bottom)
 
 
@@ -331,13 +347,14 @@ def check_sections(name, black, white, content, cm, report, seen_records, test):
     records, effects = catalogue(content, report)
     placed = []
     for m in (black, white):
-        for obj in m.groups.get("trigger", []):
-            o = check_object(m, obj, records, content, cm, report)
-            if o:
-                seen_records.add("trigger_" + o["name"])
-                check_placement(m, o, cm, report)
-                if m is black:
-                    placed.append(o)
+        objects = [o for o in (check_object(m, obj, records, content, cm, report)
+                               for obj in m.groups.get("trigger", [])) if o]
+        decks = [o for o in objects if o["name"] in DECKS]
+        for o in objects:
+            seen_records.add("trigger_" + o["name"])
+            check_placement(m, o, cm, report, decks)
+            if m is black:
+                placed.append(o)
     heroes = [o for o in black.groups.get("character", []) if cm.name_of(o) == "hero"]
     if test and name in OBJECT_SECTIONS and len(heroes) == 1:
         hero = heroes[0]

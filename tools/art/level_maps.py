@@ -440,7 +440,8 @@ WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT,
 CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter2_maps.CHAPTER_2
 if chapter2_late_maps is not None:
     CHAPTER_DRAWINGS += chapter2_late_maps.CHAPTER_2_LATE
-CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
+CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
+                                          for place in section["white"]])
                     for section in CHAPTER_DRAWINGS]
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
@@ -524,9 +525,14 @@ def decorations_from_marks(solid, marks, width, height):
 
 
 def decorations_by_column(solid, placements, width, height):
+    # Each on the lowest ground of its column, or (column, row, kind) on a
+    # ground of its own (a white floor above a tunnel).
     gids = [[0] * width for _ in range(height)]
-    for x, kind in placements:
-        y = surface_of_column(solid, x)
+    for place in placements:
+        x, kind = place[0], place[-1]
+        y = surface_of_column(solid, x) if len(place) == 2 else place[1]
+        if len(place) == 3:
+            standing_cell(solid, x, y, "white decoration at column %d" % x)
         if kind == "bush":
             if surface_of_column(solid, x + 1) != y:
                 raise DrawingError("white bush at column %d: its two columns stand at different heights" % x)
@@ -636,6 +642,9 @@ def trigger_objects(solid, marks, map_height, first_id):
                 # turned half round is written by the far corner of the same
                 # rectangle.
                 left, bottom = x * TILE + (TILE - w) // 2, map_height - y * TILE
+                if kind.get("hang"):
+                    # Hung from the top of its cell, against the block above.
+                    bottom -= TILE - h
                 turn = ""
                 if kind.get("rotation") == 180:
                     left, bottom, turn = left + w, bottom - h, ' rotation="180"'
