@@ -326,6 +326,13 @@ if(PYTHON3)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "tiled_project.py --check (exit ${code}):\n${text}")
   endif()
+  # Every section of a chapter with a sky of its own has the backdrop layouts
+  # that show it, as the script writes them.
+  execute_process(COMMAND ${PYTHON3} ${SOURCE}/tools/art/backdrop_art.py --check
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE text)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "backdrop_art.py --check (exit ${code}):\n${text}")
+  endif()
 endif()
 
 # ---- stamping replays ------------------------------------------------------------------

@@ -677,6 +677,19 @@ def drawn_flip_spots(name, test, report):
     return []
 
 
+def check_backdrop(name, content, report):
+    # A chapter with a sky of its own shows it behind every one of its
+    # sections: each needs the layouts that name it (tools/art/backdrop_art.py).
+    chapter = name.split("_")[0]
+    if not os.path.isfile(os.path.join(content, "res", "art", "bg", "chapter_%s_black.png" % chapter)):
+        return
+    for world in ("black", "white"):
+        layout = os.path.join(content, "res", "%s_%s.csb" % (name, world))
+        if not os.path.isfile(layout):
+            report.fail(name, "chapter %s has its own backdrop, but %s is missing: run tools/art/backdrop_art.py"
+                        % (chapter, os.path.relpath(layout)))
+
+
 def main():
     content = os.path.normpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content"))
     report = Report()
@@ -713,6 +726,8 @@ def main():
                         check_test_ground(label, black, monsters, spots, report)
                     check_objects.check_sections(name if test else label, black, white, content,
                                                  sys.modules[__name__], report, used_triggers, test)
+            if not test:
+                check_backdrop(name, content, report)
     check_objects.check_used_records(content, sys.modules[__name__], report, used_triggers)
 
     pngs = sorted(glob.glob(os.path.join(content, "res", "art", "**", "*.png"), recursive=True) +
