@@ -10,10 +10,12 @@
 # The chapter's own marks: the two pieces hung in the air (she takes them
 # walking upside down under a roof), the gravity token's lesson (the jump key
 # and "jump into the token"), shown when the gravity item is taken and gone at
-# the key 'k' (a check point in the air that ends it), and a lever hung under
+# the key 'i' (a check point in the air that ends it), and a lever hung under
 # a roof, turned half round, which she works walking upside down (a toggle:
 # each visit turns what has switch id 3 on or off).
 GRAVITY_LESSON_KEY = 21
+# The chapter's backdrop, a picture for each world (tools/art/backdrop_art.py).
+BACKDROP = "art/bg/chapter_2_%s.png"
 MARKS = {
     "1": {"name": "item", "picture": "art/item/piece.png", "size": (48, 48),
           "props": [("ItemType", "int", "7"), ("pieces", "int", "1")], "place": "air"},
@@ -22,7 +24,7 @@ MARKS = {
     "g": {"name": "tips", "picture": None, "size": (64, 64),
           "props": [("tipsId", "int", "1"), ("tipsText", "string", "tips_gravity"), ("showItem", "int", "2"),
                     ("hideKey", "int", str(GRAVITY_LESSON_KEY))], "place": "air"},
-    "k": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
+    "i": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
           "props": [("color", "int", "0"), ("switchID", "int", str(GRAVITY_LESSON_KEY))], "place": "air"},
     "l": {"name": "common_switch", "picture": "art/trigger/switch.png", "size": (64, 32),
           "props": [("switchType", "int", "0"), ("switchID", "int", "3")], "place": "air", "rotation": 180,
@@ -59,7 +61,7 @@ def air(rows, width):
 DRAWING_2_1_1 = air(13, 56) + [
     ".........############################...................",  # 10
     ".........############################...................",  # 9: the roof
-    "..........1................k....A.......................",  # 8
+    "..........1................i....A.......................",  # 8
     "........................................................",  # 7
     "#.............T....g.....................#.............#",  # 6: the token and its lesson
     "#........................................#.............#",  # 5

@@ -58,7 +58,7 @@ std::vector<SectionId> LevelOrder::findSections(const ContentFolder& content, Le
 }
 
 void LevelOrder::check(const ContentFolder& content, const std::vector<SectionId>& sections,
-                       LevelProblems& problems)
+                       LevelProblems& problems, std::vector<std::string>* notes)
 {
     const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
     // (chapter, level) -> the sections named by files, in order.
@@ -104,8 +104,35 @@ void LevelOrder::check(const ContentFolder& content, const std::vector<SectionId
     }
 
     // Levels: the check point moves one index on when a level is finished.
+    // A chapter with no level at all, or whose last levels are not drawn yet,
+    // is one still being made: the chapters after it are whole and in order,
+    // and wait for it (a note, not a problem); a hole between levels of a
+    // chapter is a fault of the maps.
+    std::map<int, int> lastMade; // chapter -> its last playable level
+    for (const auto& entry : playable) {
+        int& last = lastMade[entry.second.first];
+        last = std::max(last, entry.second.second);
+    }
     int expected = 1;
     for (const auto& [index, key] : playable) {
+        while (index > expected) {
+            int chapter = 0;
+            int level = 0;
+            levels.convertIndexToChapterLevel(expected, chapter, level);
+            const auto made = lastMade.find(chapter);
+            if (made != lastMade.end() && level <= made->second) break;
+            if (notes) {
+                const std::string waitedFor =
+                    made == lastMade.end()
+                        ? "chapter " + std::to_string(chapter) + ", which has no level yet"
+                        : "levels " + levelName(chapter, level) + " to " +
+                              levelName(chapter, levels.getMaxLevel()) + ", not made yet";
+                notes->push_back("chapter " + std::to_string(key.first) + " waits for " + waitedFor +
+                                 ": the selection order reaches it once chapter " + std::to_string(chapter) +
+                                 " is made");
+            }
+            expected = levels.convertChapterLevelToIndex(chapter + 1, 1);
+        }
         if (index == expected) {
             ++expected;
             continue;
