@@ -48,7 +48,7 @@ def air(rows, width):
 
 
 # 2-1, the gravity flip. The skill is locked here until the gravity item on 7
-# is taken; then the token on 14 shows, and with it its lesson. The roof
+# is taken; then the token on 14 shows, and its lesson to its right. The roof
 # (row 9, 9-36) runs over a spike pit five wide (20-24), which neither world
 # lets her pass (its white mirror is a wall two high in the white corridor).
 # A jump into the token turns her gravity up: she falls onto the roof and
@@ -63,7 +63,7 @@ DRAWING_2_1_1 = air(13, 56) + [
     ".........############################...................",  # 9: the roof
     "..........1................i....A.......................",  # 8
     "........................................................",  # 7
-    "#.............T....g.....................#.............#",  # 6: the token and its lesson
+    "#.............T........g.................#.............#",  # 6: the token and its lesson
     "#........................................#.............#",  # 5
     "#..H..pG...s.........................t.^.#.^..f...D....#",  # 4
     "####################.....###############################",  # 3: the pit
