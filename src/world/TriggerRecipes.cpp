@@ -60,6 +60,19 @@ b2Fixture* addBox(Trigger& trigger, const GameDataPtr& data, float density = 1.0
     return body->createBox(size, rectCentreFromPivot(data, size), 0.0f, density);
 }
 
+// The deck of a piece that carries her (a raft, a pane of glass, a floating
+// platform): its corners are cut, so that walking along a floor or a roof
+// flush with the deck she slides onto it instead of catching on its edge.
+constexpr float kDeckBevel = 2.0f;
+
+b2Fixture* addDeckBox(Trigger& trigger, const GameDataPtr& data)
+{
+    RigidbodyComp* body = trigger.getRigidbody();
+    if (!body) return nullptr;
+    if (Node* model = trigger.getModel()) return body->createBevelledBox(model, kDeckBevel);
+    return addBox(trigger, data);
+}
+
 // A one-way door's picture stands upright in its file; the map's rectangle
 // says how the door stands. Upright, the picture is stretched to it; wider
 // than tall, it is turned to lie in it (its chevrons, which point left in the
@@ -158,7 +171,7 @@ bool Trigger::loadRaftWithData(const GameDataPtr& data)
 {
     loadSpriteRenderWithIndex("normalTextures", data->getInt("raftColor", 0));
     loadBody(*this, kBodyKinematic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
@@ -352,7 +365,7 @@ bool Trigger::loadGlassWithData(const GameDataPtr& data)
 {
     loadSpriteRenderFromData();
     loadBody(*this, kBodyKinematic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
@@ -438,7 +451,7 @@ bool Trigger::loadFloatingBoxWithData(const GameDataPtr& data)
 {
     loadSpriteRenderFromData();
     loadBody(*this, kBodyStatic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);

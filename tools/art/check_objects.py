@@ -260,6 +260,17 @@ def deck_faces(objects, m, x):
     return faces
 
 
+def riding_into(objects, m, x, body_bottom, cm):
+    # A token in an elevator's shaft is met riding one of its rafts up: the
+    # shaft reaches within her height of the token's body.
+    for o in objects:
+        if o.get("rect") and o["name"] == "elevator" and o["left"] < (x + 1) * m.tile[0] and \
+                o["left"] + o["size"][0] > x * m.tile[0] and \
+                o["bottom"] <= body_bottom <= o["bottom"] + o["size"][1] + cm.HERO_SIZE[1]:
+            return True
+    return False
+
+
 def check_placement(m, o, cm, report, decks=()):
     if o.get("rect"):
         if o.get("moving"):
@@ -306,6 +317,8 @@ def check_placement(m, o, cm, report, decks=()):
     ground = next((r * m.tile[1] for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
     # A deck under it (a raft, a floating platform, a pane) is ground too.
     body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2
+    if riding_into(decks, m, x, body_bottom, cm):
+        return
     tops = [top for top, _ in deck_faces(decks, m, x) if top <= body_bottom]
     if tops:
         ground = max(tops + ([ground] if ground is not None else []))
