@@ -178,7 +178,21 @@ bool DeformerComp::isReadyToShift() const
 void DeformerComp::onSwitchStateChanged(GameMessage* message)
 {
     SwitchComp* changed = getChangedSwitch(message);
-    if (changed && changed->getSwitchID() == _switchID && isReadyToShift()) shiftDeformerState();
+    if (!changed || changed->getSwitchID() != _switchID || _states.empty()) return;
+    if (_waitingShifts == 0 && isReadyToShift()) {
+        shiftDeformerState();
+        return;
+    }
+    // As many changes as it has shapes bring it back where it is.
+    _waitingShifts = (_waitingShifts + 1) % static_cast<int>(_states.size());
+}
+
+void DeformerComp::onCompUpdate(float /*dt*/)
+{
+    if (_waitingShifts > 0 && isReadyToShift()) {
+        --_waitingShifts;
+        shiftDeformerState();
+    }
 }
 
 void DeformerComp::shiftDeformerState()

@@ -1,8 +1,11 @@
 // A deformer ("deformer"): a block shape that steps through a list of shapes,
 // one on each state change of its switch (on or off): the shape in place is
 // pulled into the deformer's cell and the next one pushed out. It never moves
-// blocks from under a standing hero, nor while a shape is still arriving, and
-// its place in the list survives a level save ("recover_state").
+// blocks from under a standing hero, nor while a shape is still arriving: a
+// change that comes then is made as soon as it can be, so the shape always
+// catches up with its switch (a plate walked over without stopping does not
+// leave its gate open). Its place in the list survives a level save
+// ("recover_state").
 #pragma once
 
 #include <vector>
@@ -35,6 +38,8 @@ public:
     // shape that cannot be read, is logged and stays still.
     void onCompEnter() override;
     void onCompExit() override;
+    // Makes a change that had to wait, once it can.
+    void onCompUpdate(float dt) override;
 
     virtual const GameDataPtr& getData() const { return _data; }
     // Null while the deformer has no shapes.
@@ -48,6 +53,8 @@ public:
 
     int getSwitchID() const { return _switchID; }
     int getCurrentState() const { return _currentState; }
+    // Changes of its switch still to be made (fewer than its shapes).
+    int getWaitingShifts() const { return _waitingShifts; }
     const std::vector<RefPtr<DeformerState>>& getStates() const { return _states; }
 
     // The shape names of a "states" text ("a,b"), or the defaults when it is
@@ -65,6 +72,7 @@ private:
     GameDataPtr _data;
     int _switchID = -1;
     int _currentState = 0;
+    int _waitingShifts = 0;
     std::vector<RefPtr<DeformerState>> _states;
     bool _registered = false;
 };
