@@ -1,7 +1,8 @@
 // A deformer ("deformer"): a block shape that steps through a list of shapes,
 // one on each state change of its switch (on or off): the shape in place is
 // pulled into the deformer's cell and the next one pushed out. It never moves
-// blocks from under a standing hero, nor while a shape is still arriving: a
+// blocks from under a standing hero (in either world: every block is
+// mirrored), nor while a shape is still arriving: a
 // change that comes then is made as soon as it can be, so the shape always
 // catches up with its switch (a plate walked over without stopping does not
 // leave its gate open). Its place in the list survives a level save
@@ -44,7 +45,8 @@ public:
     virtual const GameDataPtr& getData() const { return _data; }
     // Null while the deformer has no shapes.
     DeformerState* getCurrentDeformerState() const;
-    // False while a hero of its world stands on one of its blocks.
+    // False while a hero of its world stands on one of its blocks, or one of
+    // the other world stands on or in the reverse of one of its cells.
     bool canTransform() const;
     // A state change now would change the shape: it has shapes, none is still
     // arriving, and canTransform.
@@ -66,6 +68,7 @@ protected:
     DeformerComp() = default;
 
 private:
+    bool isHeroOnMirroredCells() const;
     void onSwitchStateChanged(GameMessage* message);
     void loadStates();
 

@@ -135,6 +135,27 @@ TEST_F(DeformerCompTest, AChangeWaitsWhileAShapeArrivesOrTheHeroStandsOnItsBlock
     EXPECT_EQ(deformer->getWaitingShifts(), 0);
 }
 
+TEST_F(DeformerCompTest, ItWaitsWhileAHeroOfTheOtherWorldStandsOnTheReverseOfItsCells)
+{
+    DeformerComp* deformer = makeDeformer();
+    ASSERT_NE(deformer, nullptr);
+    // White (4, 5) is the reverse of the flat shape's (7, 2), which the
+    // change would fill, taking the white block from under her feet.
+    Hero* hero = makeHero(white, Vec2{4.5f * kBlock, 6 * kBlock});
+    ASSERT_NE(hero, nullptr);
+    frames(3);
+    EXPECT_FALSE(deformer->canTransform());
+    throwSwitch(5, SwitchComp::State::On);
+    seconds(0.7f);
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(complementFault(), "");
+
+    hero->setPosition(Vec2{1.5f * kBlock, 5 * kBlock});
+    seconds(0.7f);
+    EXPECT_TRUE(flatShown());
+    EXPECT_EQ(deformer->getWaitingShifts(), 0);
+}
+
 TEST_F(DeformerCompTest, WithoutStatesItCyclesOneTwoThreeAndASavedIndexWraps)
 {
     struct Case {
