@@ -173,6 +173,30 @@ DRAWING_3_8_1 = ["..............#...............................................
     "##################################.###########.................#",  # 0
 ]
 
+# 3-8-2: the last stretch. A spike pit five wide (11-15) stops the hero; in
+# white it is a wall that shuts the clone into a pocket (white 28-31), where
+# the lever of the grower over the pit lies (white 30): pulled, it builds the
+# hero's bridge and digs the wall away, under the white copies of the spikes,
+# which still hang from its top. Then a stone circle of five pillars under a
+# roof (20-24), all raised together every third beat, which both cross; the
+# plate (28) of the gate (33), past a one-way door (30): one holds it, the
+# other goes through to the destination (44). The hollows under the circle and
+# the door close the white corridor.
+#   The first piece is on the step behind the start (1); the second in the
+#   white world past the gate (white 10), back from the destination.
+DRAWING_3_8_2 = [".................................#.............."] * 14 + [
+    "..................#########......#..............",  # 9
+    "..................#########......#..............",  # 8
+    "..................#########......#..............",  # 7
+    "#................................#.............#",  # 6
+    "#P.............................................#",  # 5
+    "##.pH...s........t.........fS.Y......s...p..D..#",  # 4
+    "###########.....#################.##############",  # 3
+    "###########.....####.....#####.##.##############",  # 2
+    "###########XXXXX####.....#####.#################",  # 1
+    "####################.....#####.#################",  # 0
+]
+
 CHAPTER_3_LATE = [
     {"name": "3_5_1", "drawing": DRAWING_3_5_1,
      "white": [(3, "tuft"), (12, "stone"), (25, "flower"), (40, "tuft")],
@@ -197,4 +221,10 @@ CHAPTER_3_LATE = [
      "white_objects": [(46, "C"), (44, "S", [("switchID", "int", "2")]), (38, "P")],
      "rects": [gate(14, 4, 2), ("black", "grower", 33, 4, 1, 4, [("switchID", "int", "1")]),
                ("white", "stonehenge", 24, 10, 4, 3, [("code", "string", "e"), ("cycleDuration", "float", "1.5")])]},
+    {"name": "3_8_2", "drawing": DRAWING_3_8_2,
+     "white": [(6, "tuft"), (22, "stone"), (40, "flower")],
+     "props": {(28, 4): [("switchID", "int", "2")]},
+     "white_objects": [(31, "C"), (30, "S", [("switchType", "int", "0")]), (10, "R")],
+     "rects": [("black", "grower", 11, 2, 5, 2, [("switchID", "int", "1")]), gate(33, 4, 2),
+               ("black", "stonehenge", 20, 4, 5, 3, [("code", "string", "c"), ("cycleDuration", "float", "2.4")])]},
 ]
