@@ -68,6 +68,25 @@ std::vector<Section> findShippedSections()
     return sections;
 }
 
+const std::string& getTestAssetsDir()
+{
+    static const std::string dir = std::string(PW_SOURCE_DIR) + "/tests/assets/";
+    return dir;
+}
+
+std::vector<Section> findMovingPieceSections()
+{
+    // Level 1-6 of the tests: rafts, the elevator, floating platforms, glass,
+    // the elastomer and the dominoes, each section its own piece.
+    std::vector<Section> sections;
+    for (const SectionNumber& n : findSectionsWithBothMaps(getTestAssetsDir())) {
+        if (n.chapter != 1 || n.level != 6) continue;
+        sections.push_back(Section{n.chapter, n.level, n.section,
+                                   ChapterLevelManager::getSectionName(n.chapter, n.level, n.section)});
+    }
+    return sections;
+}
+
 void prepareContent()
 {
     static bool ready = false;
@@ -121,7 +140,7 @@ TestAssetsFirst::TestAssetsFirst()
     FileUtils& files = FileUtils::getInstance();
     _savedPaths = files.getSearchPaths();
     std::vector<std::string> paths = _savedPaths;
-    paths.insert(paths.begin(), std::string(PW_SOURCE_DIR) + "/tests/assets/");
+    paths.insert(paths.begin(), getTestAssetsDir());
     files.setSearchPaths(paths);
 }
 

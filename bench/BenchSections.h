@@ -36,6 +36,10 @@ bool isInBuiltAssets(const Section& section);
 
 // Every C_L_S with both a black and a white map under content/map, in story order.
 std::vector<Section> findShippedSections();
+// tests/assets/ of the source tree (the sections the tests play), with a
+// trailing slash; and its sections of the level that holds the moving pieces.
+const std::string& getTestAssetsDir();
+std::vector<Section> findMovingPieceSections();
 
 // The shipped content, the catalogue and quiet logs, once per process.
 void prepareContent();

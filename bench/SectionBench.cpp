@@ -1,11 +1,14 @@
 // Every shipped section, side by side with the least it could cost: one universe
 // frame against bare physics steps of the same bodies ("frame_ratio", goal <= 2),
 // and reading and building the section against a bare XML parse of its two maps
-// ("load_ratio", goal <= 3). Run: build/bin/pw_bench --benchmark_filter=Section
+// ("load_ratio", goal <= 3); and the frame of each test section of the moving
+// pieces (rafts, elevator, floating platform, glass, elastomer, dominoes), as
+// "MovingSectionFrame". Run: build/bin/pw_bench --benchmark_filter=Section
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +57,10 @@ std::unique_ptr<b2World> copyOf(b2World* source)
     return copy;
 }
 
-void sectionFrame(benchmark::State& state, const pw::bench::Section& section)
+void sectionFrame(benchmark::State& state, const pw::bench::Section& section, bool testAssets = false)
 {
+    std::optional<pw::bench::TestAssetsFirst> first;
+    if (testAssets) first.emplace();
     pw::bench::SectionScope scope(section);
     pw::bench::RunningSection running;
     pw::Universe* universe = pw::Universe::getInstance();
@@ -162,6 +167,11 @@ void sectionLoad(benchmark::State& state, const pw::bench::Section& section)
     for (const pw::bench::Section& section : sections) {
         benchmark::RegisterBenchmark(("SectionFrame/" + section.name).c_str(),
                                      [section](benchmark::State& state) { sectionFrame(state, section); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (const pw::bench::Section& section : pw::bench::findMovingPieceSections()) {
+        benchmark::RegisterBenchmark(("MovingSectionFrame/" + section.name).c_str(),
+                                     [section](benchmark::State& state) { sectionFrame(state, section, true); })
             ->Unit(benchmark::kMicrosecond);
     }
     for (const pw::bench::Section& section : sections) {

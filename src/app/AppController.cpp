@@ -22,6 +22,7 @@
 #include "engine/platform/AtomicWrite.h"
 #include "engine/platform/FileUtils.h"
 #include "persistence/UserDataManager.h"
+#include "ui/GameVedioPlayer.h"
 
 namespace pw {
 
@@ -356,6 +357,7 @@ void AppController::enterBackground()
 {
     _services->sdkOnBackground();
     AudioManager::getInstance().setEnable(false);
+    GameVedioPlayer::enterBackground();
     // A phone may end a background app without telling it: save now, quietly.
     UserDataManager::getInstance().saveSilently();
     Director::getInstance()->getScheduler()->pauseTarget(this);
@@ -365,6 +367,7 @@ void AppController::enterForeground()
 {
     _services->sdkOnForeground();
     AudioManager::getInstance().setEnable(true);
+    GameVedioPlayer::enterForeground();
     Director::getInstance()->getScheduler()->resumeTarget(this);
 }
 

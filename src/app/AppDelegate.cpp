@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "persistence/GameSettings.h"
 #include "app/RunDriver.h"
+#include "app/GameLinks.h"
 #include "app/StateDump.h"
 #include "app/UniverseLevel.h"
 #include "characters/CharacterFactory.h"
@@ -81,6 +82,7 @@ bool AppDelegate::onLaunch()
     CharacterFactory::install();
     static UniverseLevel level;
     app->setLevel(&level);
+    installGameLinks();
     app->addPreloadStep([] { Universe::preloadEffectAnimation(); });
     // A level asked for on the command line whose maps are not there is a
     // failure to start, not a quiet fall back to the title.

@@ -10,7 +10,9 @@
 #include "framework/MessageId.h"
 #include "input/ControllerEventData.h"
 #include "input/ControllerManager.h"
+#include "platform/SdkManager.h"
 #include "ui/ModalManager.h"
+#include "ui/UIManager.h"
 #include "world/Universe.h"
 
 namespace pw {
@@ -60,7 +62,7 @@ void GameScene::onEnter()
                                                       [this](GameMessage* message) { onControlEvent(message); });
         _listening = true;
     }
-    // The UI manager's letterbox clipping view and its rate prompt will be added here.
+    UIManager::getInstance().addClippingView(this);
 }
 
 void GameScene::onControlEvent(GameMessage* message)
@@ -68,7 +70,7 @@ void GameScene::onControlEvent(GameMessage* message)
     const auto* data = message ? message->getData<ControllerEventData>() : nullptr;
     if (!data || data->getKey() == ControllerKey::Pause) return;
     _levelStarted = true;
-    // The services facade will be told here that the level started.
+    platform::SdkManager::getInstance().StartLevel(true);
     if (ControllerManager* manager = ModalManager::getControllerManager()) {
         manager->getMessageCenter()->unsubscribeMessage(this, MessageId::ControlEvent);
     }
@@ -81,7 +83,7 @@ void GameScene::onExit()
     // leaving the running state means the level is over.
     Universe* universe = Universe::getInstance();
     if (universe->getScene() == this) universe->finalize();
-    // The services facade will be told here that the level was not finished.
+    platform::SdkManager::getInstance().FailLevel(false);
     // Whatever the level left subscribed goes with it; the screens and dialogs
     // that listen after it subscribe again when they enter.
     if (ControllerManager* manager = ModalManager::getControllerManager()) {

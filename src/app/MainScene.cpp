@@ -16,6 +16,7 @@
 #include "framework/MessageId.h"
 #include "input/ControllerEventData.h"
 #include "input/ControllerManager.h"
+#include "persistence/UserDataManager.h"
 #include "ui/ModalManager.h"
 
 namespace pw {
@@ -83,7 +84,9 @@ void MainScene::buildArmature()
         return;
     }
     _armature = Armature::create(kArmatureName);
-    if (_armature) addChild(_armature, 0);
+    // Over the title picture, where her twin's place is mirrored: the player
+    // sees her in the skin she wears.
+    if (_armature) addChild(_armature, kArmatureZOrder);
 }
 
 // Everything is placed from the visible rectangle, so a screen of another shape
@@ -97,7 +100,6 @@ void MainScene::refreshLayout()
     setPosition(origin);
 
     fitToSize(_background, visible, centre);
-    if (_armature) _armature->setPosition(centre);
 
     const float margin = kBandMargin * visible.height;
     const float bandHeight = visible.height - 2.0f * margin;
@@ -114,6 +116,16 @@ void MainScene::refreshLayout()
         timerOwner->runAction(Sequence::create(DelayTime::create(kCoverTimeout), CallFunc::create([this] { skip(); })));
     }
     fitToSize(_cover, visible, centre);
+    if (_armature) {
+        // Her feet on the step the title picture leaves for her, scaled with it.
+        const Vec2 feet{kHeroFeet.x * visible.width, kHeroFeet.y * visible.height};
+        _armature->setPosition(_cover ? convertToNodeSpace(_cover->convertToWorldSpace(
+                                            Vec2{kHeroFeet.x * _cover->getContentSize().width,
+                                                 kHeroFeet.y * _cover->getContentSize().height}))
+                                      : feet);
+        const float scale = _cover ? _cover->getScaleY() : visible.height / Director::getInstance()->getWinSize().height;
+        _armature->setScale(kHeroScale * scale);
+    }
 }
 
 void MainScene::listenForInput()
@@ -154,11 +166,17 @@ void MainScene::showAnimation(const std::string& movement)
 {
     _skippable = true;
     if (!_armature) return;
+    // She wears the player's skin, once the player's file has been read.
+    std::string played = movement;
+    if (AppController::getInstance()->getIsLoaded()) played += UserDataManager::getInstance().getCurrentSkinName();
+    if (played == movement || !_armature->getAnimation()->play(played, -1, 0)) {
+        played = movement;
+        _armature->getAnimation()->play(movement, -1, 0);
+    }
     _armature->getAnimation()->setMovementEventCallFunc(
-        [this, movement](Armature*, MovementEventType type, const std::string& id) {
-            if (type == MovementEventType::COMPLETE && id == movement) skip();
+        [this, played](Armature*, MovementEventType type, const std::string& id) {
+            if (type == MovementEventType::COMPLETE && id == played) skip();
         });
-    _armature->getAnimation()->play(movement, -1, 0);
 }
 
 void MainScene::skip()

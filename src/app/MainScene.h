@@ -27,6 +27,11 @@ public:
     static constexpr float kCoverTimeout = 2.5f;
     // The logo band leaves this share of the visible height free above and below.
     static constexpr float kBandMargin = 0.2f;
+    // Where she stands on the title picture (fractions of it from its
+    // bottom-left: the step the picture leaves for her) and how large.
+    static constexpr Vec2 kHeroFeet{1139.5f / 1280.0f, 441.0f / 720.0f};
+    static constexpr float kHeroScale = 0.55f;
+    static constexpr int kArmatureZOrder = 3;
 
     static MainScene* create();
 

@@ -73,6 +73,7 @@ void RunDriver::start()
 void RunDriver::attachToLevel()
 {
     _attached = true;
+    _clockStart = Director::getInstance()->getTotalFrames() - Universe::getInstance()->getLevelFrame();
     _level = ChapterLevelManager::getInstance().getCurrentSectionName();
     UserDataManager& user = UserDataManager::getInstance();
     _jumpsAtStart = user.getCurrentJumpTimes();
@@ -106,6 +107,12 @@ bool RunDriver::checkReplayMaps(const std::string& mapsHash)
     logError(_error);
     Director::getInstance()->end();
     return false;
+}
+
+std::uint64_t RunDriver::clockFrame() const
+{
+    if (!_attached) return 0;
+    return Director::getInstance()->getTotalFrames() - _clockStart;
 }
 
 ControllerManager* RunDriver::findControllerManager() const
@@ -144,23 +151,32 @@ void RunDriver::update()
         attachToLevel();
         if (_stale) return;
     }
-    _levelFrames = universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames;
+    // One clock over every attempt at the section: a restart or a recovery
+    // after a death does not start the keys again.
+    _levelFrames = clockFrame();
     const int frame = static_cast<int>(std::min<std::uint64_t>(_levelFrames, INT_MAX));
     if (_source && !_options.replayFromStart) _source->step(frame);
     // Keys arriving before the next frame belong to it.
     if (_recorder) _recorder->setFrame(clampToInt(static_cast<std::int64_t>(frame) + 1));
 
-    if (_outcome == "running") {
-        if (Unit* hero = Universe::getInstance()->getCurrentHero()) {
-            const int state = hero->getCharacterState();
-            if (state == kDeadState) _outcome = "dead";
-            if (state == kWinState || state == kEndingState) _outcome = "complete";
+    // Only this section's attempts count; a finished run stays finished. A
+    // death decides the result until a later attempt (a recovery, a restart)
+    // dies again or finishes the section.
+    const bool sameSection = ChapterLevelManager::getInstance().getCurrentSectionName() == _level;
+    if (_outcome != "complete" && sameSection && universe->getIsLoaded()) {
+        Unit* hero = universe->getCurrentHero();
+        const int state = hero ? hero->getCharacterState() : -1;
+        const bool ended = state == kDeadState || state == kWinState || state == kEndingState;
+        if (ended && !_heroEnded) {
+            _outcome = state == kDeadState ? "dead" : "complete";
+            // Taken at the next frame's start, where a run that ends with its
+            // level would have taken it at exit.
+            _decideNext = true;
         }
-        // Taken at the next frame's start, where a run that ends with its
-        // level would have taken it at exit.
-        _decideNext = _outcome != "running";
+        _heroEnded = ended;
     }
-    const bool levelEnded = _outcome != "running";
+    // With a frame limit the run goes on past a death, through its dialogs.
+    const bool levelEnded = _outcome == "complete" || (_outcome == "dead" && _options.frameLimit == 0);
     const std::int64_t replayClock = _options.replayFromStart ? runFrame : frame;
     const bool replayDone = hasReplay() && _options.frameLimit == 0 && replayClock >= replayEndFrame();
     // With a frame limit a replay runs on past the level's end (the level's
@@ -193,8 +209,8 @@ Json::Value RunDriver::buildLiveResult() const
     Json::Value result(Json::objectValue);
     result["level"] = _level.empty() ? ChapterLevelManager::getInstance().getCurrentSectionName() : _level;
     result["outcome"] = _outcome;
-    // Level frames run: the frames counted so far, the current one included.
-    const std::uint64_t frames = universe->getIsLoaded() ? universe->getLevelFrame() : _levelFrames + 1;
+    // Frames of the section run, over every attempt at it.
+    const std::uint64_t frames = _attached ? clockFrame() : _levelFrames + 1;
     result["frames"] = Json::UInt64(frames);
     result["flips"] = universe->getFlipCount();
     result["deaths"] = user.getCurrentDeadTimes() - _deathsAtStart;

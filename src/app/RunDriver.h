@@ -2,7 +2,10 @@
 // controller manager frame by frame, the keys of the run recorded, the run
 // ended when the level ends (or some frames after the replay's last key) or,
 // with a frame limit, at that limit, going on through what follows the level's
-// end; and a summary of the driven level written at exit.
+// end; and a summary of the driven level written at exit. A death goes on
+// through the dialogs that follow it too, and a recovery or a restart of the
+// section is still the run of that section: its frames are counted from the
+// section's first frame on, across such attempts.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +69,8 @@ public:
     // stopped at its first frame, and getError() says which section.
     bool isStale() const { return _stale; }
 
-    // "complete", "dead" or "running" as the run stands now.
+    // "complete", "dead" or "running" as the run stands now: a section that
+    // died and was then finished by a later attempt is "complete".
     std::string getOutcome() const;
     // The driven level's summary: taken when its outcome was decided (a run
     // that goes on past the level's end still reports that level), else as
@@ -83,6 +87,8 @@ private:
     // False (and the run ends) when the replay's maps hash is not the section's.
     bool checkReplayMaps(const std::string& mapsHash);
     ControllerManager* findControllerManager() const;
+    // Frames since the driven section's first frame (0 before it started).
+    std::uint64_t clockFrame() const;
 
     Options _options;
     ReplayFile _replay;
@@ -95,7 +101,11 @@ private:
     std::string _outcome = "running";
     Json::Value _decided; // the result when the outcome was decided; null before
     bool _decideNext = false;
+    // The current attempt's hero has died or won (so that each ending counts once).
+    bool _heroEnded = false;
     std::uint64_t _levelFrames = 0;
+    // The director's frame at which the driven section's frame 0 was.
+    std::uint64_t _clockStart = 0;
     // Updates since the run started, for a replay that counts from there.
     std::int64_t _runFrames = 0;
     int _jumpsAtStart = 0;

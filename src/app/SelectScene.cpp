@@ -28,29 +28,27 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureDecoder.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/LayoutReader.h"
-#include "engine/ui/Text.h"
 #include "framework/GameMessage.h"
 #include "framework/MessageId.h"
 #include "input/ButtonController.h"
 #include "input/ControllerEventData.h"
 #include "input/ControllerManager.h"
 #include "persistence/UserDataManager.h"
-#include "ui/MessageDialogTwo.h"
+#include "platform/SdkManager.h"
+#include "ui/PiecesProgress.h"
+#include "ui/SelectionController.h"
+#include "ui/UIManager.h"
 
 namespace pw {
 
 namespace {
 
-constexpr const char* kLayoutFile = "ui/select_scene.csb";
 constexpr const char* kPlaceholder = "art/0.png";
 constexpr const char* kLockPicture = "ui/select_scene/lock.png";
 constexpr const char* kLockName = "lock";
 constexpr const char* kLockedHintName = "locked hint";
 // The refusal sound every refused key plays.
 constexpr const char* kRefuseSound = "refused";
-constexpr const char* kExitDialogName = "exit dialog";
-constexpr int kExitDialogZ = 1000;
 const Color3B kLocked{110, 110, 118};
 const Color3B kUnlocked{255, 255, 255};
 
@@ -76,8 +74,6 @@ void highlightDot(Node* dot, bool current, int distance)
     dot->setOpacity(static_cast<std::uint8_t>(current ? 255 : std::max(70, fade)));
 }
 
-// The achievements screen is not part of the game yet; Y, its key, says so.
-void openAchievements() { logInfo("select: the achievements screen is not available yet"); }
 
 ControllerManager* controllerManager()
 {
@@ -129,8 +125,11 @@ bool SelectScene::initScene()
     initCsbNode();
     initRollButtons();
     initRollingTouch();
-    // The pieces display of the level screens is not built yet; the name is kept for the layout.
-    addChild(Node::create(), 1, "coin_piece");
+    // The coins stay in sight here, for the shop; outside a level the display has no pieces.
+    Node* coins = PiecesProgress::create();
+    if (coins) coins->setOpacity(255);
+    else coins = Node::create();
+    addChild(coins, 1, "coin_piece");
     scheduleUpdate();
 
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
@@ -149,76 +148,6 @@ bool SelectScene::initScene()
     setLockByCheckPoint(1);
     ChapterLevelManager::getInstance().setCurrentChapterLevelByLatest();
     return true;
-}
-
-void SelectScene::initCsbNode()
-{
-    _csb = LayoutReader::createNode(kLayoutFile);
-    if (!_csb) {
-        logWarning(std::string("select: layout ") + kLayoutFile + " missing, the screen shows the cards only");
-        _csb = Node::create();
-    }
-    addChild(_csb, 0, "csb");
-    // The screens these buttons lead to (achievements, skins, the platform's
-    // achievements, the leaderboard, the maker's other apps) are not built
-    // yet: a button that leads nowhere is not shown. Each gets its handler here
-    // when its screen exists.
-    initTextButton("btn1", nullptr);
-    initTextButton("btn2", nullptr);
-    initTextButton("btn3", nullptr);
-    initTextButton("btn4", nullptr);
-
-    if (Node* rt = _csb->getChildByName("rt")) {
-        initRightTopButton(rt->getChildByName("achi"), nullptr);
-        initRightTopButton(rt->getChildByName("leaderboard"), nullptr);
-        initRightTopButton(rt->getChildByName("more_app"), nullptr);
-        initRightTopButton(rt->getChildByName("key"), nullptr);
-        initRightTopButton(rt->getChildByName("limbrake"), nullptr);
-        initRightTopButton(rt->getChildByName("wx"), nullptr);
-    }
-    if (Node* chapterLevel = _csb->getChildByName("chapterlevel")) {
-        _chapterSprite = chapterLevel->getChildByName<Sprite>("chapter");
-        static constexpr const char* kDotNames[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
-        for (std::size_t i = 0; i < _dots.size(); ++i) _dots[i] = chapterLevel->getChildByName(kDotNames[i]);
-    }
-}
-
-void SelectScene::initTextButton(const char* name, void (*handler)())
-{
-    auto* text = _csb->getChildByName<Text>(name);
-    if (!text) return;
-    if (!handler) {
-        text->setVisible(false);
-        return;
-    }
-    LocalizationManager& strings = LocalizationManager::getInstance();
-    text->setString(strings.getString(std::string("select_scene_") + name));
-    if (!strings.getLocalizedFontName().empty()) text->setFontName(strings.getLocalizedFontName());
-    ButtonController* button = ButtonController::create(text, true);
-    if (!button) return;
-    button->setSizeFactor(Size{1.0f, 3.0f});
-    button->setReleasedCallback([this, handler](Node*) {
-        setState(Idle);
-        handler();
-    });
-}
-
-void SelectScene::initRightTopButton(Node* node, void (*handler)())
-{
-    if (!node) return;
-    if (!handler) {
-        node->setVisible(false);
-        return;
-    }
-    node->setPosition(Vec2{-60.0f - 100.0f * static_cast<float>(_rightTopCount), -50.0f});
-    ++_rightTopCount;
-    ButtonController* button = ButtonController::create(node, true);
-    if (!button) return;
-    button->setSizeFactor(Size{1.3f, 1.3f});
-    button->setReleasedCallback([this, handler](Node*) {
-        setState(Idle);
-        handler();
-    });
 }
 
 void SelectScene::initRollButtons()
@@ -463,25 +392,18 @@ void SelectScene::onLevelButtonClicked(Node* button)
                    " are missing");
         return;
     }
-    AppController::getInstance()->enterGame(GameMode::Normal, true);
+    // A level left unfinished (or any section past the first) offers to go on
+    // from where it was.
+    UIManager::getInstance().checkEnergy([] {
+        UIManager& ui = UIManager::getInstance();
+        if (ui.canShowRecover()) ui.showRecover();
+        else AppController::getInstance()->enterGame(GameMode::Normal, true);
+    });
 }
 
 void SelectScene::enterCurrentLevel()
 {
     if (Sprite* button = getButton(_currentIndex)) onLevelButtonClicked(button);
-}
-
-void SelectScene::askToExit()
-{
-    if (getChildByName(kExitDialogName)) return;
-    MessageDialogTwo* dialog = MessageDialogTwo::create();
-    if (!dialog) return;
-    dialog->loadStrings("exit");
-    dialog->setOnEnterButton([] {
-        AppController::getInstance()->exit();
-        return true;
-    });
-    addChild(dialog, kExitDialogZ, kExitDialogName);
 }
 
 // ---- states --------------------------------------------------------------------------------
@@ -567,6 +489,15 @@ void SelectScene::onTouchesEnded(const std::vector<Touch*>& touches)
 void SelectScene::onControl(const ControllerEventData& data)
 {
     const bool pressed = data.getType() == ControllerEventType::Pressed;
+    if (feedFocusRow(data)) return;
+    if (pressed && data.getKey() == ControllerKey::Down) {
+        setFocusRow(BottomRow);
+        return;
+    }
+    if (pressed && data.getKey() == ControllerKey::Up) {
+        setFocusRow(CornerRow);
+        return;
+    }
     switch (data.getKey()) {
     // Right brings later levels in: the strip moves left.
     case ControllerKey::Right: _controllingLeft = pressed; break;
@@ -574,7 +505,7 @@ void SelectScene::onControl(const ControllerEventData& data)
     case ControllerKey::Y:
         if (pressed) {
             setState(Idle);
-            openAchievements();
+            UIManager::getInstance().showAchievement(0);
         }
         break;
     case ControllerKey::A:
@@ -685,7 +616,7 @@ void SelectScene::onVisibleSizeChanged()
         if (height > 0.0f) bg->setScale(visible.height / height);
         bg->setPosition(Vec2{0.0f, 0.0f});
     }
-    if (Node* pieces = getChildByName("coin_piece")) pieces->setPosition(Vec2{visible.width * 0.5f, visible.height});
+    if (Node* pieces = getChildByName("coin_piece")) pieces->setPosition(Vec2{0.0f, visible.height});
     if (Node* rt = _csb->getChildByName("rt")) rt->setPosition(Vec2{visible.width, visible.height});
     if (Node* chapterLevel = _csb->getChildByName("chapterlevel")) {
         chapterLevel->setPosition(Vec2{visible.width * 0.5f, visible.height - 42.0f});
@@ -706,6 +637,9 @@ void SelectScene::onVisibleSizeChanged()
             text->setPositionX(right);
             right -= width + 50.0f;
         }
+    }
+    for (SelectionController* focus : {_bottomFocus, _cornerFocus}) {
+        if (focus) focus->refreshFocus();
     }
 }
 
@@ -729,6 +663,9 @@ void SelectScene::runEnterFlow()
     UserDataManager& user = UserDataManager::getInstance();
     ChapterLevelManager& levels = ChapterLevelManager::getInstance();
     if (_promotionCounter < 1) {
+        platform::SdkManager::getInstance().showMessageEnterSelect();
+        // Only noted: the daily promotion of the maker's other apps would open a
+        // browser unasked where the platform shows no page of its own.
         if (user.checkTodayMoreApp()) logInfo("show more app today");
         else logInfo("show more app today already");
     }
@@ -740,13 +677,14 @@ void SelectScene::runEnterFlow()
     } else if (user.isPickAllPiecesInChapter(chapter)) {
         // Once per chapter: the flag keeps the next entry from moving the check point again.
         user.setGuideToNext(latestChapter, false);
-        logInfo("select: chapter_" + std::to_string(chapter) + " completed");
+        platform::SdkManager::getInstance().Achieve("chapter_" + std::to_string(chapter));
         if (levels.canUnlockChapter(chapter)) {
             user.setCheckPointNext();
-            logInfo("select: the next-chapter screen is not available yet");
+            UIManager::getInstance().showAchievementNext();
         }
     } else {
-        openAchievements();
+        // The chapter is done but pieces are missing: its page says which.
+        UIManager::getInstance().showAchievement(chapter);
     }
 
     setLockByCheckPoint(levels.getLatestChapterLevelIndex());
@@ -765,6 +703,7 @@ void SelectScene::runEnterFlow()
         });
     }
     showCover();
+    UIManager::getInstance().checkAndShowGuideToRate();
     AppController::getInstance()->playSelectBGM();
     logInfo("enter select finish " + std::to_string(_promotionCounter));
 }

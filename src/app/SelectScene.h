@@ -29,9 +29,14 @@ public:
     bool showsCard = true;
 };
 
+class SelectionController;
+
 class SelectScene : public Scene {
 public:
     enum State { Idle = 0, Rolling = 1, Dragged = 2, KeyScrolled = 3 };
+    // Where the keys' focus is: the strip of cards, the buttons under it, or
+    // the small buttons in the top corner. Down and up move between them.
+    enum FocusRow { StripRow = 0, BottomRow = 1, CornerRow = 2 };
 
     static constexpr float kButtonWidth = 550.0f;
     static constexpr float kButtonStep = 552.0f;
@@ -88,6 +93,10 @@ public:
     void onVisibleSizeChanged();
     // The controller manager's events; public so that tests and other sources can feed it.
     void onControl(const ControllerEventData& data);
+    int getFocusRow() const { return _focusRow; }
+    // The focus of the buttons under the strip and of those in the corner.
+    SelectionController* getBottomFocus() const { return _bottomFocus; }
+    SelectionController* getCornerFocus() const { return _cornerFocus; }
 
     void update(float dt) override;
     void onEnter() override;
@@ -112,6 +121,10 @@ private:
     void runEnterFlow();
     void showCover();
     void askToExit();
+    void setFocusRow(int row);
+    void orderCornerFocus();
+    // The row's focus takes the key; true when it did.
+    bool feedFocusRow(const ControllerEventData& data);
     float buttonX(int index) const { return kButtonStep * static_cast<float>(index); }
     int reachableLast() const;
 
@@ -139,6 +152,9 @@ private:
     bool _controllingRight = false;
     MessageCenter* _subscribed = nullptr;
     int _refusals = 0;
+    int _focusRow = StripRow;
+    SelectionController* _bottomFocus = nullptr; // children of the layout
+    SelectionController* _cornerFocus = nullptr;
 };
 
 } // namespace pw

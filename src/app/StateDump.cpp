@@ -12,6 +12,7 @@
 #include "skills/BlurTerrainController.h"
 #include "skills/SkillSystem.h"
 #include "world/GameTerrain.h"
+#include "world/Trigger.h"
 #include "world/Unit.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -94,6 +95,15 @@ Json::Value worldState(World* world)
             if (unit->getEntityType() == EntityType::Character) {
                 entry["state"] = unit->getCharacterState();
                 if (const auto* status = statusOf(unit)) entry["gravity"] = static_cast<int>(status->getGravityDirection());
+            }
+            // A moving piece: its state and the figures of where it is in it.
+            const auto* trigger = dynamic_cast<const Trigger*>(unit);
+            if (trigger && trigger->getMechanismReporter()) {
+                const MechanismReport report = trigger->getMechanismReporter()();
+                entry["state"] = report.state;
+                Json::Value figures(Json::objectValue);
+                for (const auto& [name, value] : report.values) figures[name] = value;
+                entry["mechanism"] = figures;
             }
             // Seen on screen: the unit's node and its picture shown, the
             // picture not faded out to nothing.

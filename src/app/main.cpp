@@ -19,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "input/InputBindings.h"
 #include "persistence/GameSettings.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<PlatformBackend> backend =
         options.headless ? createHeadlessBackend() : createSdlBackend();
+    if (options.headless) platform::UrlOpener::set(std::make_unique<platform::RefusingUrlOpener>());
     // Silent headless or without a sound card; the game sounds the same either way.
     AudioEngine::getInstance().startDefault(options.headless);
     app::LaunchOptions launch;

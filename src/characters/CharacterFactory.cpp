@@ -8,11 +8,18 @@
 #include "components/appearance/AppearanceComponents.h"
 #include "components/box/BoxComponents.h"
 #include "components/deformer/DeformerComponents.h"
+#include "components/domino/DominoComponents.h"
 #include "components/effects/EffectComponents.h"
+#include "components/elastic/ElasticComponents.h"
+#include "components/elevator/ElevatorComponents.h"
+#include "components/floating/FloatingComponents.h"
+#include "components/glass/GlassComponents.h"
 #include "components/grower/GrowerComponents.h"
 #include "components/stone/StoneComponents.h"
+#include "components/switch/SwitchComponents.h"
 #include "components/tips/TipsComponents.h"
 #include "engine/base/Log.h"
+#include "physics/RaftComponents.h"
 #include "world/Trigger.h"
 #include "world/World.h"
 
@@ -45,7 +52,7 @@ CharacterFactory& CharacterFactory::getInstance()
 void CharacterFactory::install()
 {
     UnitLayer::setUnitFactory(&getInstance());
-    // The triggers it builds take their box components through the recipes' seams.
+    // The triggers it builds take their behaviour components through the recipes' seams.
     registerBoxComponents();
     registerAppearanceComponents();
     registerEffectComponents();
@@ -53,6 +60,13 @@ void CharacterFactory::install()
     registerStoneComponents();
     registerGrowerComponents();
     registerDeformerComponents();
+    registerSwitchComponents();
+    registerRaftComponents();
+    registerElevatorComponents();
+    registerFloatingComponents();
+    registerGlassComponents();
+    registerElasticComponents();
+    registerDominoComponents();
 }
 
 Unit* CharacterFactory::createCharacter(World* world, const GameDataPtr& data)

@@ -1,5 +1,5 @@
 // The hero's scripted scenes: the opening relay, winning at the destination,
-// the story ending, the death effect that leads to a restart, and the label
+// the story ending, the death effect that leads to the dialogs or a restart, and the label
 // shown when a check point saves.
 #include <string>
 #include <vector>
@@ -9,13 +9,14 @@
 #include "characters/Hero.h"
 #include "characters/ItemEventData.h"
 #include "characters/StatusComp.h"
-#include "data/LocalizationManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Label.h"
 #include "framework/MessageId.h"
+#include "platform/SdkManager.h"
 #include "render/RenderComp.h"
+#include "ui/UIManager.h"
 #include "world/Universe.h"
 
 namespace pw {
@@ -23,21 +24,10 @@ namespace pw {
 namespace {
 
 constexpr float kDeadFadeOut = 0.15f;
-constexpr float kSaveLabelFontSize = 48.0f;
 constexpr float kSaveLabelStep = 0.2f;
 constexpr int kSaveLabelZOrder = 1;
 constexpr Color4B kSaveLabelOnPaleSky{44, 44, 52, 255};
 constexpr Color4B kSaveLabelOnDarkSky{236, 236, 240, 255};
-
-// Fade in while moving by `entry`, hold, fade out while moving by `leave`,
-// then leave the parent.
-FiniteTimeAction* makeTipsAction(float fadeIn, float hold, float fadeOut, const Vec2& entry, const Vec2& leave)
-{
-    return Sequence::create(FadeOut::create(0.0f), Spawn::create(FadeIn::create(fadeIn), MoveBy::create(fadeIn, entry)),
-                            DelayTime::create(hold),
-                            Spawn::create(FadeOut::create(fadeOut), MoveBy::create(fadeOut, leave)),
-                            RemoveSelf::create());
-}
 
 } // namespace
 
@@ -58,10 +48,7 @@ void Hero::beginWithData(const GameDataPtr& data)
     _resumeID = record->getInt("resumeID", _endID);
     const float lookupDelay = record->getFloat("lookupDelay", -1.0f);
     const float lookupDuration = record->getFloat("lookupDuration", -1.0f);
-    const std::string subtitle = record->getString("subtitle", "");
-    // Hook: the UI manager plays the subtitle script `subtitle` here once it
-    // exists; until then the opening runs without one.
-    (void)subtitle;
+    UIManager::getInstance().showSubtitle(record->getString("subtitle", ""));
     idle();
     translateTo(CharacterState::Beginning);
 
@@ -187,11 +174,16 @@ void Hero::showDeadEffect()
     Node* model = getModel() ? getModel() : this;
     model->runAction(Sequence::create(Spawn::create(DelayTime::create(duration), FadeOut::create(kDeadFadeOut)),
                                       CallFunc::create([] {
-                                          // Hook: the services facade's interstitial advertisement
-                                          // and the UI manager's energy check (which may refuse the
-                                          // replay) sit here; neither exists yet, so the level
-                                          // restarts at once.
-                                          AppController::getInstance()->resetGame(true);
+                                          platform::SdkManager::getInstance().showInterstitial();
+                                          // A death after a check point offers to go on from
+                                          // there (or, after many, to skip); otherwise the level
+                                          // starts again.
+                                          UIManager& ui = UIManager::getInstance();
+                                          ui.checkEnergy([] {
+                                              if (UIManager::getInstance().canReplay()) {
+                                                  AppController::getInstance()->resetGame(true);
+                                              }
+                                          });
                                       })));
 }
 
@@ -207,8 +199,7 @@ void Hero::showSaveLabel()
 {
     Node* front = Universe::getInstance()->getFrontLayer();
     if (!front) return;
-    Label* label = Label::createWithSystemFont(LocalizationManager::getInstance().getString("save"), "",
-                                               kSaveLabelFontSize);
+    Label* label = UIManager::getInstance().createSaveLabel();
     label->setName("save game");
     // It shows against her world's sky: dark on the black world's pale one,
     // light on the white world's dark one.
@@ -223,7 +214,7 @@ void Hero::showSaveLabel()
     front->addChild(label, kSaveLabelZOrder);
     const float rise = rotated ? -label->getContentSize().height : label->getContentSize().height;
     label->runAction(
-        makeTipsAction(kSaveLabelStep, kSaveLabelStep, kSaveLabelStep, Vec2{0.0f, rise}, Vec2{0.0f, rise}));
+        UIManager::createTipsAction(kSaveLabelStep, kSaveLabelStep, kSaveLabelStep, Vec2{0.0f, rise}, Vec2{0.0f, rise}));
 }
 
 } // namespace pw

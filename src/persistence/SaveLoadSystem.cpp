@@ -4,6 +4,8 @@
 #include "persistence/SaveLoadSystem.h"
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "app/LocalClock.h"
@@ -133,6 +135,36 @@ bool hasHero(Universe& universe)
         if (layer && layer->getHero()) return true;
     }
     return false;
+}
+
+// A saved trigger placed by a map (it carries the map object's "id") whose
+// object that map no longer has, as "object 7 \"raft\" of the black map"; empty
+// when every saved object is still on its map. A save from before a map was
+// changed would otherwise bring back a piece the level has lost.
+std::string findObjectNoLongerMapped(const Universe& universe, const SaveLoadSystem& saves)
+{
+    const std::pair<World*, const char*> worlds[] = {{universe.getBlackWorld(), SaveLoadSystem::kBlackUnits},
+                                                     {universe.getWhiteWorld(), SaveLoadSystem::kWhiteUnits}};
+    for (const auto& [world, key] : worlds) {
+        MapParser* parser = world ? world->getParser() : nullptr;
+        if (!parser) continue;
+        const std::set<std::pair<std::string, std::string>> objects = parser->getTriggerObjectKeys();
+        const VariantMap units = saves.getReoverData(key);
+        auto triggers = units.find("trigger");
+        if (triggers == units.end()) continue;
+        for (const VariantValue& record : triggers->second.asValueVector()) {
+            const VariantMap& properties = record.asValueMap();
+            auto id = properties.find("id");
+            if (id == properties.end()) continue;
+            auto name = properties.find("name");
+            const std::string named = name == properties.end() ? std::string() : name->second.asString();
+            if (!objects.count({id->second.asString(), named})) {
+                return "object " + id->second.asString() + " \"" + named + "\" of the " +
+                       (world->isBlack() ? "black" : "white") + " map";
+            }
+        }
+    }
+    return {};
 }
 
 void removeAllUnits(Universe& universe)
@@ -307,7 +339,18 @@ bool SaveLoadSystem::saveData(const Universe& universe)
 
 bool SaveLoadSystem::recoverData(Universe& universe)
 {
-    if (!hasBackup() && !readCurrentSaveFile()) return false;
+    const bool fromFile = !hasBackup();
+    if (fromFile && !readCurrentSaveFile()) return false;
+    if (fromFile) {
+        const std::string missing = findObjectNoLongerMapped(universe, *this);
+        if (!missing.empty()) {
+            const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
+            setAside(getFullFileName(levels.getCurrentChapter(), levels.getCurrentLevel(), levels.getCurrentSection()),
+                     "holds " + missing + ", which that map no longer has");
+            cleanDatas();
+            return false;
+        }
+    }
     World* black = universe.getBlackWorld();
     World* white = universe.getWhiteWorld();
     const int chapter = ChapterLevelManager::getInstance().getCurrentChapter();

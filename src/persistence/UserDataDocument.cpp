@@ -135,6 +135,13 @@ bool UserDataDocument::repair(Json::Value& document, const std::string& source)
     if (document.isMember(userkey::kConfigure)) {
         Json::Value& configure = document[userkey::kConfigure];
         for (const char* key : kPerChapterKeys) dropUnless(configure, key, &Json::Value::isArray, "an array");
+        dropUnless(configure, userkey::kAchievements, &Json::Value::isArray, "an array");
+
+        // A balance below zero would let nothing be bought ever again.
+        if (readInt(member(configure, userkey::kCoins), 0) < 0) {
+            logRepair(source, "\"Coins\" below zero; set to 0");
+            changed |= store(configure[userkey::kCoins], 0);
+        }
 
         if (!member(configure, userkey::kCheckPoint).isNull()) {
             int checkPoint = readCheckPoint(configure);

@@ -37,6 +37,8 @@ inline constexpr const char* kGuideToRecover = "GuideToRecover";
 inline constexpr const char* kHasSkin[4] = {"HasSkin1", "HasSkin2", "HasSkin3", "HasSkin4"};
 inline constexpr const char* kCoins = "Coins";
 inline constexpr const char* kEnergy = "Energy";
+// The names of the achievements earned, kept by the desktop's local services.
+inline constexpr const char* kAchievements = "Achievements";
 
 // Arrays with one element per chapter (element chapter - 1).
 inline constexpr const char* kGuideToNext = "GuideToNext";
@@ -55,6 +57,9 @@ inline constexpr const char* kHasShowPan = "HasShowPan";
 inline constexpr const char* kDefeatedTimes = "DefeatedTimes";
 inline constexpr const char* kRecoverTimes = "RecoverTimes";
 inline constexpr const char* kPayVideo = "PayVideo";
+// The level's own records, by the names of the per-chapter statistics they add
+// to: seconds played, deaths, jumps and world flips in that level.
+inline constexpr const char* kLevelRecordKeys[4] = {kGameTime, kDeadTimes, kJumpTimes, kFlipTimes};
 } // namespace userkey
 
 class UserDataDocument {

@@ -49,6 +49,9 @@ void UserDataManager::init()
     _dirty = false;
     _firstPiecePicked = false;
     _secondPiecePicked = false;
+    // A start is a new run: each daily offer may come once in it.
+    _moreAppOpenThisRun = true;
+    _shareRewardOpenThisRun = true;
     _data = Json::Value();
     load();
 }
@@ -63,6 +66,7 @@ void UserDataManager::end()
 
 void UserDataManager::afterLoad(bool ok)
 {
+    _lastLoadOk = ok;
     if (!ok) initDefaultData();
     _dirty = !ok || _repairedOnAccept;
     _repairedOnAccept = false;
@@ -226,6 +230,16 @@ bool UserDataManager::checkTodayShareDownloadReward()
     return checkToday(_shareRewardOpenThisRun, userkey::kTodayShareDownloadReward);
 }
 
+int UserDataManager::getCoins() const
+{
+    return std::max(0, configureInt(userkey::kCoins, 0));
+}
+
+void UserDataManager::setCoins(int value)
+{
+    putConfigure(userkey::kCoins, std::max(0, value));
+}
+
 void UserDataManager::addCoins(int n)
 {
     if (n != 0) setCoins(saturate(std::int64_t{getCoins()} + n));
@@ -262,7 +276,8 @@ const Json::Value& UserDataManager::chapterElement(std::string_view key, int cha
 
 int UserDataManager::chapterInt(std::string_view key, int chapter) const
 {
-    return Doc::readInt(chapterElement(key, chapter), 0);
+    // Every per-chapter number is a count: a hand-edited negative one reads 0.
+    return std::max(0, Doc::readInt(chapterElement(key, chapter), 0));
 }
 
 bool UserDataManager::chapterBool(std::string_view key, int chapter, bool defaultValue) const
@@ -300,22 +315,39 @@ void UserDataManager::addToCurrentChapter(const char* key, int n)
 void UserDataManager::addCurrentGameTime(int n)
 {
     addToCurrentChapter(userkey::kGameTime, n);
+    addToCurrentLevelRecord(1, n);
 }
 
 void UserDataManager::addCurrentDeadTimes(int n)
 {
     // Through the setter, which may report the death achievement.
     if (n != 0) setCurrentDeadTimes(saturate(std::int64_t{getCurrentDeadTimes()} + n));
+    addToCurrentLevelRecord(2, n);
 }
 
 void UserDataManager::addCurrentJumpTimes(int n)
 {
     addToCurrentChapter(userkey::kJumpTimes, n);
+    addToCurrentLevelRecord(3, n);
 }
 
 void UserDataManager::addCurrentFlipTimes(int n)
 {
     addToCurrentChapter(userkey::kFlipTimes, n);
+    addToCurrentLevelRecord(4, n);
+}
+
+int UserDataManager::getLevelRecord(int index, int kind) const
+{
+    if (kind < 1 || kind > kLevelRecordKinds) return 0;
+    return std::max(0, recordInt(index, userkey::kLevelRecordKeys[kind - 1], 0));
+}
+
+void UserDataManager::addToCurrentLevelRecord(int kind, int n)
+{
+    if (n == 0 || kind < 1 || kind > kLevelRecordKinds) return;
+    const int index = currentIndex();
+    putRecord(index, userkey::kLevelRecordKeys[kind - 1], saturate(std::int64_t{getLevelRecord(index, kind)} + n));
 }
 
 void UserDataManager::addCurrentFlipGravityTimes(int n)
@@ -468,17 +500,7 @@ std::string UserDataManager::getRecordDataString(int chapter, int kind) const
 {
     int value = 0;
     switch (kind) {
-    case 1: {
-        const int seconds = std::max(getGameTimeRecord(chapter), 0);
-        const int hours = seconds / 3600;
-        char text[32];
-        if (hours > 0) {
-            std::snprintf(text, sizeof text, "%d:%02d:%02d", hours, seconds % 3600 / 60, seconds % 60);
-        } else {
-            std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
-        }
-        return text;
-    }
+    case 1: return formatPlayTime(getGameTimeRecord(chapter));
     case 2: value = getDeadTimesRecord(chapter); break;
     case 3: value = getJumpTimesRecord(chapter); break;
     case 4: value = getFlipTimesRecord(chapter); break;
@@ -490,9 +512,40 @@ std::string UserDataManager::getRecordDataString(int chapter, int kind) const
     return std::to_string(value);
 }
 
+std::string UserDataManager::formatPlayTime(int seconds)
+{
+    seconds = std::max(seconds, 0);
+    const int hours = seconds / 3600;
+    char text[32];
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", hours, seconds % 3600 / 60, seconds % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    }
+    return text;
+}
+
 std::string UserDataManager::getSkinName(int skin) const
 {
     return DataManager::getInstance()->getSkinName(skin);
+}
+
+bool UserDataManager::hasAchievement(const std::string& name) const
+{
+    for (const Json::Value& earned : Doc::member(Doc::member(_data, userkey::kConfigure), userkey::kAchievements)) {
+        if (earned.isString() && earned.asString() == name) return true;
+    }
+    return false;
+}
+
+bool UserDataManager::addAchievement(const std::string& name)
+{
+    if (name.empty() || hasAchievement(name)) return false;
+    Json::Value& earned = configureValue(userkey::kAchievements);
+    if (!earned.isArray()) earned = Json::Value(Json::arrayValue);
+    earned.append(name);
+    _dirty = true;
+    return true;
 }
 
 bool UserDataManager::hasSkin(int skin) const

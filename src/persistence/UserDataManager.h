@@ -58,6 +58,9 @@ public:
     // True once the document was loaded or initialised; before that nothing is
     // ever written, so an exit during preload cannot replace the player's file.
     bool isLoaded() const { return _loaded.load(); }
+    // Whether the last load took the document it read (false: the kept or a
+    // new document is in use).
+    bool didLastLoadSucceed() const { return _lastLoadOk; }
     bool isDirty() const { return _dirty; }
     const std::string& getFilePath() const { return _filePath; }
     float getSaveInterval() const { return _saveInterval; }
@@ -153,8 +156,9 @@ public:
     void setHasSkin4(bool value) { putConfigure(userkey::kHasSkin[3], value); }
 
     Json::Value& getCoinsValue() { return configureValue(userkey::kCoins); }
-    int getCoins() const { return configureInt(userkey::kCoins, 0); }
-    virtual void setCoins(int value) { putConfigure(userkey::kCoins, value); }
+    // Never below zero, whatever the file holds.
+    int getCoins() const;
+    virtual void setCoins(int value);
     void addCoins(int n);
 
     Json::Value& getEnergyValue() { return configureValue(userkey::kEnergy); }
@@ -306,6 +310,19 @@ public:
     void setCurrentRecoverTimes(int value) { setRecoverTimes(currentIndex(), getCurrentSection(), value); }
     void addCurrentRecoverTimes(int n);
 
+    // ---- a level's own records: 1 seconds played, 2 deaths, 3 jumps, 4 world
+    // flips. The per-chapter adders of those four add to the current level's
+    // record too. Never below zero; other kinds and indices read 0. -----------
+    static constexpr int kLevelRecordKinds = 4;
+    int getLevelRecord(int index, int kind) const;
+    int getLevelRecord(int chapter, int level, int kind) const { return getLevelRecord(indexOf(chapter, level), kind); }
+
+    // ---- achievements earned (kept for the local services; names outside the
+    // catalogue are kept in the file and never reported) ------------------------------
+    bool hasAchievement(const std::string& name) const;
+    // True when the name was not there yet.
+    bool addAchievement(const std::string& name);
+
     // ---- records ----------------------------------------------------------------------
     Json::Value& getConfigureData();
     Json::Value& getChapterLevelVector();
@@ -321,6 +338,8 @@ public:
     // 3 jumps, 4 flips, 6 gravity flips, 7 clones, 8 blur uses; chapter 0 is
     // every chapter together. Other kinds give "".
     std::string getRecordDataString(int chapter, int kind) const;
+    // Seconds as the records show them: "mm:ss", with "h:" in front past an hour.
+    static std::string formatPlayTime(int seconds);
     std::string getSkinName(int skin) const;
     std::string getCurrentSkinName() const { return getSkinName(getSkinIndex()); }
     bool hasSkin(int skin) const;
@@ -400,6 +419,8 @@ private:
     bool sectionBool(int index, std::string_view key, int section) const;
     void putSection(int index, const char* key, int section, Json::Value value);
 
+    void addToCurrentLevelRecord(int kind, int n);
+
     // The daily checks: only the first call of a run may answer true.
     bool checkToday(bool& openThisRun, const char* key);
 
@@ -413,6 +434,7 @@ private:
     std::unique_ptr<UserDataSeam> _seam;
     std::atomic<bool> _loaded{false};
     bool _ended = false;
+    bool _lastLoadOk = false;
     bool _moreAppOpenThisRun = true;
     bool _shareRewardOpenThisRun = true;
     // A document from outside needed repairs: write the repaired one back.

@@ -25,9 +25,9 @@ HelperState& state()
     return *instance;
 }
 
-void callVoid(const char* method, const char* signature, std::initializer_list<JavaArg> args = {})
+bool callVoid(const char* method, const char* signature, std::initializer_list<JavaArg> args = {})
 {
-    state().bridge->callStaticVoidMethod(JavaHelper::kJavaClass, method, signature,
+    return state().bridge->callStaticVoidMethod(JavaHelper::kJavaClass, method, signature,
                                          std::span<const JavaArg>(args.begin(), args.size()));
 }
 
@@ -60,47 +60,47 @@ bool JavaHelper::login()
     return state().bridge->callStaticBooleanMethod(kJavaClass, "login", "()Z", {});
 }
 
-void JavaHelper::upload(const std::string& fileName)
+bool JavaHelper::upload(const std::string& fileName)
 {
-    callVoid("upload", "(Ljava/lang/String;)V", {JavaArg::ofString(fileName)});
+    return callVoid("upload", "(Ljava/lang/String;)V", {JavaArg::ofString(fileName)});
 }
 
-void JavaHelper::download() { callVoid("download", "()V"); }
+bool JavaHelper::download() { return callVoid("download", "()V"); }
 
-void JavaHelper::putLBoard(const std::string& leaderboardId, int score)
+bool JavaHelper::putLBoard(const std::string& leaderboardId, int score)
 {
-    callVoid("putLBoard", "(Ljava/lang/String;I)V", {JavaArg::ofString(leaderboardId), JavaArg::ofInt(score)});
+    return callVoid("putLBoard", "(Ljava/lang/String;I)V", {JavaArg::ofString(leaderboardId), JavaArg::ofInt(score)});
 }
 
-void JavaHelper::queryForLBoardFriends(const std::string& leaderboardId, int first, int second)
+bool JavaHelper::queryForLBoardFriends(const std::string& leaderboardId, int first, int second)
 {
-    callVoid("queryForLBoardFriends", "(Ljava/lang/String;II)V",
+    return callVoid("queryForLBoardFriends", "(Ljava/lang/String;II)V",
              {JavaArg::ofString(leaderboardId), JavaArg::ofInt(first), JavaArg::ofInt(second)});
 }
 
-void JavaHelper::queryForLBoardLocation(const std::string& leaderboardId, int first, int second)
+bool JavaHelper::queryForLBoardLocation(const std::string& leaderboardId, int first, int second)
 {
-    callVoid("queryForLBoardLocation", "(Ljava/lang/String;II)V",
+    return callVoid("queryForLBoardLocation", "(Ljava/lang/String;II)V",
              {JavaArg::ofString(leaderboardId), JavaArg::ofInt(first), JavaArg::ofInt(second)});
 }
 
-void JavaHelper::queryForLBoardWorld(const std::string& leaderboardId, int first, int second)
+bool JavaHelper::queryForLBoardWorld(const std::string& leaderboardId, int first, int second)
 {
-    callVoid("queryForLBoardWorld", "(Ljava/lang/String;II)V",
+    return callVoid("queryForLBoardWorld", "(Ljava/lang/String;II)V",
              {JavaArg::ofString(leaderboardId), JavaArg::ofInt(first), JavaArg::ofInt(second)});
 }
 
-void JavaHelper::achieve(const std::string& achievementId)
+bool JavaHelper::achieve(const std::string& achievementId)
 {
-    callVoid("achieve", "(Ljava/lang/String;)V", {JavaArg::ofString(achievementId)});
+    return callVoid("achieve", "(Ljava/lang/String;)V", {JavaArg::ofString(achievementId)});
 }
 
-void JavaHelper::showAchievements() { callVoid("showAchievements", "()V"); }
-void JavaHelper::startAdBuy() { callVoid("startAdBuy", "()V"); }
-void JavaHelper::showInterstitial() { callVoid("showInterstitial", "()V"); }
-void JavaHelper::showMoreApp() { callVoid("showMoreApp", "()V"); }
-void JavaHelper::shareDownload() { callVoid("shareDownload", "()V"); }
-void JavaHelper::turnToDownloadPage() { callVoid("turnToDownloadPage", "()V"); }
+bool JavaHelper::showAchievements() { return callVoid("showAchievements", "()V"); }
+bool JavaHelper::startAdBuy() { return callVoid("startAdBuy", "()V"); }
+bool JavaHelper::showInterstitial() { return callVoid("showInterstitial", "()V"); }
+bool JavaHelper::showMoreApp() { return callVoid("showMoreApp", "()V"); }
+bool JavaHelper::shareDownload() { return callVoid("shareDownload", "()V"); }
+bool JavaHelper::turnToDownloadPage() { return callVoid("turnToDownloadPage", "()V"); }
 
 void JavaHelper::setCallbackListener(JavaCallbackListener* listener) { state().listener = listener; }
 JavaCallbackListener* JavaHelper::getCallbackListener() { return state().listener; }

@@ -24,24 +24,26 @@ public:
     static void setBridge(std::unique_ptr<JavaBridge> bridge);
 
     // ---- calls into Java (main thread) -------------------------------------------
+    // Each returns whether the call was made: false when the method is missing
+    // (always on desktop) or the Java side threw.
     // True when a login started; loginCallback follows. False without a Java side.
     static bool login();
     // The user file's name without its directory; the Java side keeps a cloud copy.
-    static void upload(const std::string& fileName);
+    static bool upload(const std::string& fileName);
     // The Java side writes the cloud copy over the user file, then downloadCallback.
-    static void download();
-    static void putLBoard(const std::string& leaderboardId, int score);
-    static void queryForLBoardFriends(const std::string& leaderboardId, int first, int second);
-    static void queryForLBoardLocation(const std::string& leaderboardId, int first, int second);
-    static void queryForLBoardWorld(const std::string& leaderboardId, int first, int second);
-    static void achieve(const std::string& achievementId);
-    static void showAchievements();
-    static void startAdBuy();
-    static void showInterstitial();
-    static void showMoreApp();
+    static bool download();
+    static bool putLBoard(const std::string& leaderboardId, int score);
+    static bool queryForLBoardFriends(const std::string& leaderboardId, int first, int second);
+    static bool queryForLBoardLocation(const std::string& leaderboardId, int first, int second);
+    static bool queryForLBoardWorld(const std::string& leaderboardId, int first, int second);
+    static bool achieve(const std::string& achievementId);
+    static bool showAchievements();
+    static bool startAdBuy();
+    static bool showInterstitial();
+    static bool showMoreApp();
     // Answered by shareDownloadCallback.
-    static void shareDownload();
-    static void turnToDownloadPage();
+    static bool shareDownload();
+    static bool turnToDownloadPage();
 
     // ---- callbacks from Java (any thread) -------------------------------------------
     // Main thread only. Not owned; null stops delivery. The listener is looked

@@ -14,6 +14,8 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "input/ButtonController.h"
+#include "input/ControllerEventData.h"
+#include "ui/SelectionController.h"
 #include "ui/WidgetText.h"
 
 namespace pw {
@@ -76,7 +78,44 @@ bool MessageDialog::loadCsbFrame(const std::string& file, const std::string& clo
     wireButton(closeName, ReactCode::Close, true);
     wireButton(enterName, ReactCode::Enter, false);
     wireButton(cancelName, ReactCode::Cancel, false);
+
+    _focus = SelectionController::create(layout, SelectionController::Both);
+    _focus->setListening(false);
+    // Enter first (the choice the dialog offers), then cancel; the close
+    // button is B's and the back key's.
+    for (const auto& [name, code] : {std::pair{enterName, ReactCode::Enter}, std::pair{cancelName, ReactCode::Cancel}}) {
+        Node* target = get(name);
+        if (target && target->isVisible()) addFocusButton(target, [this, code = code] { onReact(code); });
+    }
     return true;
+}
+
+void MessageDialog::addFocusButton(Node* target, std::function<void()> onPick, std::function<void()> onFocus)
+{
+    if (!target || !_focus) return;
+    SelectionInfo::Handler entered;
+    if (onFocus) entered = [onFocus = std::move(onFocus)](Node*) { onFocus(); };
+    _focus->addSelection(target, std::move(entered), {}, [onPick = std::move(onPick)](Node*) { onPick(); });
+    if (_focus->getCurrentIndex() < 0) _focus->changeCurrentTo(0);
+}
+
+std::string MessageDialog::getFocusedName() const
+{
+    SelectionInfo* info = _focus ? _focus->getSelection(_focus->getCurrentIndex()) : nullptr;
+    return info && info->getTarget() ? info->getTarget()->getName() : std::string();
+}
+
+bool MessageDialog::onControl(ControllerEventData* data)
+{
+    if (!data || !_focus || _focus->getSelectionCount() == 0) return ModalNode::onControl(data);
+    if (data->getType() != ControllerEventType::Pressed) return false;
+    if (data->getKey() == ControllerKey::B) {
+        onReact(ReactCode::Close);
+        return false;
+    }
+    // A focus whose entries went (a button removed) leaves A to confirm as before.
+    if (!_focus->onControl(*data) && data->getKey() == ControllerKey::A) onReact(ReactCode::Enter);
+    return false;
 }
 
 void MessageDialog::wireButton(const std::string& name, int code, bool enlarged)

@@ -1,6 +1,7 @@
 // A modal node with a layout loaded from a ".csb" file: close, enter and cancel
 // buttons wired to the reactions, localized texts, and the leave animation in
-// which the guide figure flies from the dialog to a target.
+// which the guide figure flies from the dialog to a target. Keys and pads move
+// a visible focus over its buttons (enter first) and press the focused one.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include "ui/ModalNode.h"
 
 namespace pw {
+
+class SelectionController;
 
 class MessageDialog : public ModalNode {
 public:
@@ -36,6 +39,17 @@ public:
     // The same, but a missing child is made as an empty node under that name.
     virtual Node* getNotNull(const std::string& name);
 
+    // The focus over the dialog's buttons, made with the layout (null before).
+    SelectionController* getFocus() const { return _focus; }
+    // One more button the focus reaches, after those it has; A or Enter on it
+    // runs `onPick`, and `onFocus` runs when the focus comes to it.
+    void addFocusButton(Node* target, std::function<void()> onPick, std::function<void()> onFocus = {});
+    // The focused button's name in the layout, or "".
+    std::string getFocusedName() const;
+    // Directions move the focus, A and Enter press the focused button, B closes;
+    // with nothing to focus, as any modal node.
+    bool onControl(ControllerEventData* data) override;
+
 protected:
     MessageDialog() = default;
     bool init() override;
@@ -45,6 +59,8 @@ private:
 
     // A child of this dialog (owned through the tree); never null after init.
     Node* _csbNode = nullptr;
+    // A child of the layout, fed from onControl: the dialog takes the keys first.
+    SelectionController* _focus = nullptr;
 };
 
 } // namespace pw

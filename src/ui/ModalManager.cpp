@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "framework/MessageId.h"
+#include "input/ControllerEventData.h"
 #include "input/ControllerManager.h"
 #include "ui/ModalNode.h"
 
@@ -19,6 +20,8 @@ namespace pw {
 std::vector<RefPtr<ModalNode>>& ModalManager::s_modalStack = *new std::vector<RefPtr<ModalNode>>();
 ControllerEventData* ModalManager::s_controlData = nullptr;
 RefPtr<EventListenerKeyboard> ModalManager::s_swallowKeyListener;
+bool ModalManager::s_controlEnterSeen = false;
+bool ModalManager::s_enterFromControl = false;
 
 namespace {
 
@@ -88,11 +91,21 @@ void ModalManager::lazyLoadModalListener()
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!s_swallowKeyListener) {
         EventListenerKeyboard* listener = EventListenerKeyboard::create();
-        listener->onKeyPressed = [](KeyCode, Event* event) {
+        listener->onKeyPressed = [](KeyCode code, Event* event) {
+            // The control event of this very press, if any, came just before it.
+            s_enterFromControl = reactCodeForKey(code) == ModalNode::ReactCode::Enter && s_controlEnterSeen;
+            s_controlEnterSeen = false;
             if (getCurrentModal() && event) event->stopPropagation();
         };
         listener->onKeyReleased = [](KeyCode code, Event* event) {
-            if (onModalReact(reactCodeForKey(code)) && event) event->stopPropagation();
+            int reaction = reactCodeForKey(code);
+            // Answered already when it went down, as the pad's Enter: once is enough
+            // (a second answer would reach the dialog the first one opened).
+            if (reaction == ModalNode::ReactCode::Enter && s_enterFromControl) {
+                s_enterFromControl = false;
+                reaction = 0;
+            }
+            if (onModalReact(reaction) && event) event->stopPropagation();
         };
         s_swallowKeyListener = listener;
     }
@@ -109,6 +122,10 @@ void ModalManager::lazyLoadModalListener()
             // Restored rather than cleared: a handler may post another control event.
             ControllerEventData* outer = s_controlData;
             s_controlData = message->getData<ControllerEventData>();
+            if (s_controlData && s_controlData->getKey() == ControllerKey::Enter &&
+                s_controlData->getType() == ControllerEventType::Pressed) {
+                s_controlEnterSeen = true;
+            }
             if (onModalReact(ModalNode::ReactCode::Control)) message->stop = true;
             s_controlData = outer;
         },

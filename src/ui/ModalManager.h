@@ -24,6 +24,11 @@ public:
     // The control event being dispatched, else null.
     static ControllerEventData* s_controlData;
     static RefPtr<EventListenerKeyboard> s_swallowKeyListener;
+    // The controller manager turns a key into a control event before this
+    // manager hears the key: a Return that arrived as the pad's Enter is not
+    // answered again on its own release.
+    static bool s_controlEnterSeen;
+    static bool s_enterFromControl;
 
     // Pushes on top; null is ignored.
     static void registerModalNode(ModalNode* node);

@@ -46,6 +46,15 @@ void ModalNode::setAllCallbacks(const Handler& handler)
     _onControlEvent = handler;
 }
 
+void ModalNode::setAllCallbacksOnKeyDown(const Handler& handler)
+{
+    setAllCallbacks(handler);
+    if (!handler) return;
+    setOnControlEventWithControlData([handler](ControllerEventData* data) {
+        return data && data->getType() == ControllerEventType::Pressed ? handler() : false;
+    });
+}
+
 void ModalNode::setOnTouchEventWithTouch(TouchHandler handler)
 {
     if (!handler) {
@@ -103,7 +112,7 @@ void ModalNode::removeSelf()
 bool ModalNode::onControl(ControllerEventData* data)
 {
     if (!data || data->getType() != ControllerEventType::Pressed) return false;
-    if (data->getKey() == ControllerKey::A) {
+    if (data->getKey() == ControllerKey::A || data->getKey() == ControllerKey::Enter) {
         onReact(ReactCode::Enter);
     } else if (data->getKey() == ControllerKey::B) {
         onReact(ReactCode::Close);

@@ -55,13 +55,16 @@ public:
     virtual void onReact(int code);
     // Deferred: the node leaves its parent at the next action step.
     virtual void removeSelf();
-    // Pad A reacts as Enter, pad B as Close; never removes the node itself.
+    // Pad A (and Enter) reacts as Enter, pad B as Close; never removes the node itself.
     virtual bool onControl(ControllerEventData* data);
     virtual void enterModal();
     virtual void exitModal();
 
     // The same handler for all five; an empty one makes the node ignore everything.
     void setAllCallbacks(const Handler& handler);
+    // The same, but the pad reaches it only with a key going down, so that the
+    // release of the key that opened the node does not also answer it.
+    void setAllCallbacksOnKeyDown(const Handler& handler);
     void setOnTouchEventWithTouch(TouchHandler handler);
     void setOnControlEventWithControlData(ControlHandler handler);
     Touch* getCurrentTouch() const { return _currentTouch; }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "app/AppController.h"
 #include "audio/AudioManager.h"
 #include "data/LocalizationManager.h"
 #include "engine/actions/Actions.h"
@@ -14,17 +13,23 @@
 #include "input/ButtonController.h"
 #include "input/ControllerEventData.h"
 #include "persistence/UserDataManager.h"
+#include "platform/SdkManager.h"
 #include "ui/PiecesProgress.h"
 #include "ui/ScreenShot.h"
 #include "ui/SelectionController.h"
+#include "ui/UIManager.h"
 #include "ui/WidgetText.h"
-#include "world/Universe.h"
 
 namespace pw {
 
 namespace {
 
 constexpr const char* kResumeButton = "back";
+
+UIGameSeam& game()
+{
+    return UIManager::getInstance().getGameSeam();
+}
 
 std::string localized(const std::string& key)
 {
@@ -97,19 +102,18 @@ bool PauseNode::init()
     }
     if (_motion) {
         addFocus("motion", [this] { onMotion(); }, [] {
-            return localized(Universe::getInstance()->isReducedMotionChosen() ? "pause_motion_fade"
-                                                                              : "pause_motion_turn");
+            return localized(game().isReducedMotionChosen() ? "pause_motion_fade" : "pause_motion_turn");
         });
     }
     for (int i = 0; i < _focus->getSelectionCount(); ++i) {
         if (_focus->getSelection(i)->getTarget() == get(kResumeButton)) _focus->changeCurrentTo(i);
     }
 
-    if (PiecesProgress* overlay = Universe::getInstance()->getPiecesProgress()) {
+    if (PiecesProgress* overlay = game().getLevelPiecesProgress()) {
         overlay->stopAllActions();
         overlay->runAction(FadeIn::create(kOverlayFadeIn));
     }
-    // The services facade's pause advertisement will be asked for here.
+    platform::SdkManager::getInstance().ShowAdMobOnFree();
     return true;
 }
 
@@ -159,18 +163,18 @@ void PauseNode::showFocusedCaption()
 
 void PauseNode::onHome()
 {
-    if (_leaving) return;
-    _leaving = true;
-    // The UI manager's exit confirmation will sit here; until then the level is left at once.
-    AppController::getInstance()->exitGame(true);
+    // Asked first: a level in progress is not left on one press.
+    UIManager::getInstance().checkExitGame();
 }
 
 void PauseNode::onReplay()
 {
-    if (_leaving) return;
-    _leaving = true;
-    // The energy check and the UI manager's replay confirmation will sit here.
-    AppController::getInstance()->replayGame(true);
+    // Past a check point (or a first section) the recovery offer comes
+    // instead; otherwise a confirmation, then the level starts again.
+    UIManager::getInstance().checkEnergy([] {
+        UIManager& ui = UIManager::getInstance();
+        if (ui.canReplay()) ui.checkReplay();
+    });
 }
 
 void PauseNode::onCamera()
@@ -201,8 +205,7 @@ void PauseNode::onMute()
 
 void PauseNode::onMotion()
 {
-    Universe* universe = Universe::getInstance();
-    universe->chooseReducedMotion(!universe->isReducedMotionChosen());
+    game().chooseReducedMotion(!game().isReducedMotionChosen());
     updateMotionView();
     showFocusedCaption();
 }
@@ -216,7 +219,7 @@ void PauseNode::updateMuteView()
 
 void PauseNode::updateMotionView()
 {
-    if (_motion) _motion->setTexture(getMotionPicture(Universe::getInstance()->isReducedMotionChosen()));
+    if (_motion) _motion->setTexture(getMotionPicture(game().isReducedMotionChosen()));
 }
 
 bool PauseNode::onControl(ControllerEventData* data)
@@ -234,12 +237,11 @@ void PauseNode::removeSelf()
     if (_closing) return;
     _closing = true;
     MessageDialog::removeSelf();
-    Universe* universe = Universe::getInstance();
-    if (PiecesProgress* overlay = universe->getPiecesProgress()) {
+    if (PiecesProgress* overlay = game().getLevelPiecesProgress()) {
         overlay->stopAllActions();
         overlay->runAction(FadeOut::create(kOverlayFadeOut));
     }
-    universe->resumeGame();
+    game().resumeLevel();
 }
 
 } // namespace pw

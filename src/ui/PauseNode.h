@@ -69,8 +69,6 @@ private:
     // before anything else hears it.
     SelectionController* _focus = nullptr;
     std::vector<std::function<std::string()>> _captions;
-    // Home and restart leave the level once; a second press must not queue another exit.
-    bool _leaving = false;
     bool _closing = false;
 };
 

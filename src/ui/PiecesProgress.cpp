@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutReader.h"
 #include "persistence/UserDataManager.h"
+#include "ui/UIManager.h"
 #include "ui/WidgetText.h"
 #include "world/Universe.h"
 
@@ -46,9 +47,10 @@ bool PiecesProgress::init()
 
     if (Node* coin = _csbNode->getChildByName("coin")) {
         coin->setVisible(true);
-        // Written once: the live coin counter of the UI manager will register "2" here.
-        WidgetText::setTextStringFast(coin->getChildByName("2"),
-                                      std::to_string(UserDataManager::getInstance().getCoins()));
+        // Counts while it is on screen, and shows the balance at once.
+        Node* count = coin->getChildByName("2");
+        WidgetText::setTextStringFast(count, std::to_string(UserDataManager::getInstance().getCoins()));
+        UIManager::getInstance().setAsCoinsView(count);
     }
     if (Node* energy = _csbNode->getChildByName("energy")) energy->setVisible(false);
 

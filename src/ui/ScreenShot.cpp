@@ -29,14 +29,24 @@ std::string ScreenShot::freePathFor(const std::string& stamp)
     return {};
 }
 
-std::string ScreenShot::saveRunningScene(const std::vector<Node*>& leftOut)
+Image ScreenShot::capture(const std::vector<Node*>& nodes, const Rect& area, const Size& pixels)
 {
-    Director* director = Director::getInstance();
-    Scene* scene = director->getRunningScene();
-    if (!scene || !GLRenderer::getCurrent()) {
-        logWarning("screenshot: there is no screen to take a picture of");
-        return {};
-    }
+    if (!GLRenderer::getCurrent() || pixels.width < 1.0f || pixels.height < 1.0f) return {};
+    RenderTexture* target = RenderTexture::create(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    if (!target) return {};
+    target->setVirtualViewport(area);
+    target->beginWithClear(Color4F{0.0f, 0.0f, 0.0f, 1.0f});
+    for (Node* node : nodes) target->render(node);
+    target->end();
+    // Opaque whatever alpha the drawing left behind.
+    std::vector<std::uint8_t> data = target->newImage().takeData();
+    for (std::size_t i = 3; i < data.size(); i += 4) data[i] = 255;
+    return Image(target->getPixelsWide(), target->getPixelsHigh(), std::move(data), false);
+}
+
+std::string ScreenShot::save(const Image& picture)
+{
+    if (picture.isEmpty()) return {};
     const FileUtils& files = FileUtils::getInstance();
     if (!files.createDirectory(files.getWritablePath() + kFolder)) {
         logWarning("screenshot: cannot create " + files.getWritablePath() + kFolder);
@@ -47,29 +57,31 @@ std::string ScreenShot::saveRunningScene(const std::vector<Node*>& leftOut)
         logWarning("screenshot: too many pictures in one second");
         return {};
     }
-    // The picture has the window's pixels over the visible part of the scene.
-    const Size frame = director->getView().getFrameSize();
-    RenderTexture* target = RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
-    if (!target) return {};
-    target->setVirtualViewport(Rect{director->getVisibleOrigin(), director->getVisibleSize()});
+    if (!picture.saveToPNG(path)) return {};
+    logInfo("screenshot: " + path);
+    return path;
+}
+
+std::string ScreenShot::saveRunningScene(const std::vector<Node*>& leftOut)
+{
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene || !GLRenderer::getCurrent()) {
+        logWarning("screenshot: there is no screen to take a picture of");
+        return {};
+    }
     std::vector<bool> shown;
     for (Node* node : leftOut) {
         shown.push_back(node && node->isVisible());
         if (node) node->setVisible(false);
     }
-    target->beginWithClear(Color4F{0.0f, 0.0f, 0.0f, 1.0f});
-    target->render(scene);
-    target->end();
+    // The picture has the window's pixels over the visible part of the scene.
+    const Image picture = capture({scene}, Rect{director->getVisibleOrigin(), director->getVisibleSize()},
+                                  director->getView().getFrameSize());
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
         if (leftOut[i]) leftOut[i]->setVisible(shown[i]);
     }
-    // Opaque whatever alpha the drawing left behind.
-    std::vector<std::uint8_t> pixels = target->newImage().takeData();
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    const Image picture(target->getPixelsWide(), target->getPixelsHigh(), std::move(pixels), false);
-    if (!picture.saveToPNG(path)) return {};
-    logInfo("screenshot: " + path);
-    return path;
+    return save(picture);
 }
 
 } // namespace pw

@@ -100,6 +100,7 @@ void SelectionController::changeCurrentTo(int index)
 {
     if (_selections.empty()) {
         if (_icon) _icon->setVisible(false);
+        if (_frame) _frame->setVisible(false);
         _current = -1;
         return;
     }

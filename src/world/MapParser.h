@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "data/GameData.h"
 #include "engine/base/Size.h"
@@ -88,6 +90,9 @@ public:
     // Re-creates units from such a map (characters first) and posts stage 2; an
     // empty map does nothing at all.
     void loadUnitsFromData(const VariantMap& data);
+    // ("id", "name") of every object of the map's "trigger" group: what a save
+    // record placed by the map must still find there.
+    std::set<std::pair<std::string, std::string>> getTriggerObjectKeys() const;
 
     // Turns an object's lower-left corner ("x", "y") into its centre, rotating
     // the half size clockwise by "rotation" degrees; the values become floats.

@@ -189,6 +189,19 @@ VariantMap MapParser::getUnitsSaveData() const
     return data;
 }
 
+std::set<std::pair<std::string, std::string>> MapParser::getTriggerObjectKeys() const
+{
+    std::set<std::pair<std::string, std::string>> keys;
+    const TMXObjectGroupInfo* group = getObjectGroup("trigger");
+    if (!group) return keys;
+    for (const VariantValue& object : group->getObjects()) {
+        const VariantMap& properties = object.asValueMap();
+        auto id = properties.find("id");
+        if (id != properties.end()) keys.emplace(id->second.asString(), nameOf(properties));
+    }
+    return keys;
+}
+
 void MapParser::loadUnitsFromData(const VariantMap& data)
 {
     if (data.empty()) return;

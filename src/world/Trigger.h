@@ -4,7 +4,10 @@
 // edges of an elastomer, and the mirrored copy some kinds keep in the other world.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/GameData.h"
 #include "engine/base/VariantValue.h"
@@ -15,8 +18,17 @@ namespace pw {
 class CompBase;
 class ITerrainBlend;
 
+// What a moving piece says of itself in a state dump: its state number and the
+// figures a test compares (a raft's place on its track, a timer...).
+struct MechanismReport {
+    int state = 0;
+    std::vector<std::pair<std::string, float>> values;
+};
+
 class Trigger : public Unit {
 public:
+    using MechanismReporter = std::function<MechanismReport()>;
+
     static Trigger* create();
     ~Trigger() override;
 
@@ -36,6 +48,11 @@ public:
     // Nothing for a record that is a clone already. Returns the clone or null.
     Unit* cloneOnReverseWorld(const GameDataPtr& data);
     Unit* cloneOnReverseWorld(const VariantMap& properties);
+
+    // Set by the behaviour component of a moving piece while it is attached
+    // (empty: the trigger has no state of its own to report).
+    void setMechanismReporter(MechanismReporter reporter) { _mechanismReporter = std::move(reporter); }
+    const MechanismReporter& getMechanismReporter() const { return _mechanismReporter; }
 
     // The named component through TriggerComponentSeams, attached; null and
     // nothing attached while it does not exist yet.
@@ -83,6 +100,7 @@ private:
     void spawnElasticEdges(const GameDataPtr& data);
 
     std::string _triggerName;
+    MechanismReporter _mechanismReporter;
     // Owned by the component container, like every component.
     ITerrainBlend* _terrainBlend = nullptr;
 };

@@ -4,6 +4,8 @@
 // TriggerComponentSeams by class name.
 #include "world/Trigger.h"
 
+#include <algorithm>
+
 #include "components/hazard/CheckPointComp.h"
 #include "components/hazard/DangerousComp.h"
 #include "components/hazard/DestinationComp.h"
@@ -38,6 +40,12 @@ constexpr int kBlendReverse = 1;
 constexpr int kAffectOpen = 1;
 constexpr int kKeyColorWhite = 7;
 constexpr int kItemTypeLight = 7;
+constexpr float kDegreesToRadians = 0.017453292f;
+// A switch's sensor stops this far inside its picture's sides. Fixtures carry
+// a thin skin, so a sensor as wide as its cell touches a box resting in the
+// next cell; this keeps such a box off the switch and still lets one in the
+// switch's own cell press it.
+constexpr float kSwitchSensorInset = 4.0f;
 
 // The body's box around the picture; a trigger without a picture gets one of
 // the record's size so that it still touches things.
@@ -49,6 +57,21 @@ b2Fixture* addBox(Trigger& trigger, const GameDataPtr& data, float density = 1.0
     const Size& factor = body->getSizeFactor();
     const Size size{data->getFloat("width", 0.0f) * factor.width, data->getFloat("height", 0.0f) * factor.height};
     return body->createBox(size, rectCentreFromPivot(data, size), 0.0f, density);
+}
+
+// The body's box around the picture, narrowed by `inset` on the left and right.
+b2Fixture* addInsetBox(Trigger& trigger, const GameDataPtr& data, float inset)
+{
+    RigidbodyComp* body = trigger.getRigidbody();
+    Node* model = trigger.getModel();
+    if (!body || !model) return addBox(trigger, data);
+    const Size& factor = body->getSizeFactor();
+    const Size shown = model->getBoundingBox().size;
+    Size size{shown.width * factor.width, shown.height * factor.height};
+    const Vec2& anchor = model->getAnchorPoint();
+    const Vec2 centre = model->getPosition() + Vec2{size.width * (0.5f - anchor.x), size.height * (0.5f - anchor.y)};
+    size.width = std::max(size.width - 2.0f * inset, size.width * 0.5f);
+    return body->createBox(size, centre, -model->getRotation() * kDegreesToRadians, 1.0f);
 }
 
 RigidbodyComp* loadBody(Trigger& trigger, int bodyType, const Size* sizeFactor = nullptr)
@@ -147,7 +170,7 @@ bool Trigger::loadSwitchWithData(const GameDataPtr& data)
         loadSpriteRenderFromData();
     }
     RigidbodyComp* body = loadBody(*this, kBodyDynamic);
-    addBox(*this, data);
+    addInsetBox(*this, data, kSwitchSensorInset);
     makeSensors(*this);
     // A switch hangs where the map put it: only what touches it counts.
     if (b2Body* physics = body ? body->getBody() : nullptr) physics->SetGravityScale(0.0f);

@@ -83,6 +83,8 @@ void Trigger::spawnGridItems(const GameDataPtr& data, const std::string& itemNam
 bool Trigger::loadDominoWithData(const GameDataPtr& data)
 {
     spawnGridItems(data, "domino_item", 2);
+    // Keeps its blocks' states for a level save (they are made again from it).
+    addSeamComponent("DominoSpawnerComp", data);
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include "persistence/SaveLoadSystem.h"
 #include "persistence/UserDataManager.h"
 #include "skills/SkillSystem.h"
-#include "ui/PauseNode.h"
+#include "ui/UIManager.h"
 #include "ui/PiecesProgress.h"
 #include "ui/SceneFade.h"
 #include "world/GameTerrain.h"
@@ -27,7 +27,6 @@ namespace pw {
 namespace {
 
 constexpr float kFadeOutDuration = 1.0f;
-constexpr int kPauseMenuZOrder = 10;
 const char* const kSkillFlags[] = {"canFlip", "canFlipGravity", "canClone", "canBlur"};
 
 void postSavePhase(MessageCenter* center, int phase)
@@ -64,9 +63,7 @@ void Universe::pauseGame()
     }
     setMobileControlsShown(false);
     // Made after the actions were paused, so that the menu's own actions run.
-    if (_uiLayer) {
-        if (PauseNode* menu = PauseNode::create()) _uiLayer->addChild(menu, kPauseMenuZOrder);
-    }
+    if (_uiLayer) UIManager::getInstance().showPause(_uiLayer);
     postPause(this, 0, 1);
 }
 

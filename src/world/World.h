@@ -42,7 +42,6 @@ public:
     virtual MapParser* getParser() const { return _parser; }
     virtual PhysicsSystem* getPhysicsSystem() const { return _physicsSystem; }
     virtual AABBSystem* getAABBSystem() const { return _aabbSystem; }
-    // Rafts come with their own system later; until then a world has none.
     virtual RaftSystem* getRaftSystem() const { return _raftSystem; }
     virtual DecorationLayer* getFrontDecorationLayer() const { return _frontDecorationLayer; }
     virtual DecorationLayer* getMiddleDecorationLayer() const { return _middleDecorationLayer; }

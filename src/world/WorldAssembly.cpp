@@ -10,6 +10,7 @@
 #include "framework/MessageId.h"
 #include "physics/AABBSystem.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/RaftSystem.h"
 #include "world/BGLayer.h"
 #include "world/DecorationLayer.h"
 #include "world/FlipFade.h"
@@ -47,7 +48,7 @@ bool World::initWorld()
 {
     addComp(PhysicsSystem::create(Vec2{0.0f, kGravityY}));
     addComp(AABBSystem::create());
-    // Rafts bring their own system (bindRaftSystem) when they exist.
+    addComp(RaftSystem::create());
     addComp(BGLayer::create());
     addComp(SurfaceLayer::create());
     addComp(DecorationLayer::create(DecorationLayer::Kind::Back));

@@ -1,6 +1,6 @@
 # The box sections, played from recorded keys: a box pushed into the spike pit
 # of 1-5-1 to walk across, into the hole of 1-5-2 as a step out of it, onto the
-# hold switch of 1-5-3, and into the notch of 1-5-4, which carves the wall out
+# hold switch of 1-5-3 (which runs the raft she crosses on), and into the notch of 1-5-4, which carves the wall out
 # of the white world's corridor (without it she stays in front of the wall).
 # Standing under the box that falls at the start of 1-5-3 kills her. A run of
 # 1-5-2 that passes the key (a check point) and is then cut off by its frame
@@ -37,8 +37,12 @@ endfunction()
 expect_outcome(gap "${head}level 1_5_1\n10 right down\n" complete ${limit})
 # Right held: the box falls two cells into the hole; a jump out of what is left.
 expect_outcome(step "${head}level 1_5_2\n10 right down\n600 a down\n608 a up\n" complete ${limit})
-# Ten cells and let go: the box stops on the switch; a jump over it and on.
-expect_outcome(switch "${head}level 1_5_3\n10 right down\n500 right up\n540 a down\n542 right down\n548 a up\n" complete ${limit})
+# Ten cells and let go: the box stops on the switch, which runs the raft in the
+# spike pit; a jump over the box, a wait at the edge, a ride across and off.
+expect_outcome(switch "${head}level 1_5_3\n10 right down\n500 right up\n540 a down\n542 right down\n548 a up\n590 right up\n885 right down\n935 right up\n1096 right down\n" complete ${limit})
+# The same without letting go in time: the box passes the switch and the raft
+# stays at the near end; walking on, she falls into the spikes.
+expect_outcome(switch_missed "${head}level 1_5_3\n10 right down\n" dead ${limit})
 # Three blocks and stop, under the box falling from the sky.
 expect_outcome(crush "${head}level 1_5_3\n10 right down\n40 right up\n" dead ${limit})
 # The box into the notch, a flip on 19, and the white corridor to its end.

@@ -9,7 +9,9 @@ file(MAKE_DIRECTORY ${WORK})
 file(READ ${EXPECTED} want)
 string(JSON recorded_frames GET "${want}" frames)
 string(JSON level GET "${want}" level)
-math(EXPR limit "${recorded_frames} + 400")
+# Room for the hero's win, the pieces' pan (a level finished with all its
+# pieces shows it once, about 5 s) and the fade into the next level.
+math(EXPR limit "${recorded_frames} + 900")
 foreach(run on off)
   set(frames --frames ${limit})
   if(run STREQUAL "off")

@@ -6,14 +6,17 @@ import json
 import os
 import zlib
 
-TRIGGER_KEYS_INT = ("ItemType", "switchType", "switchID", "pieces")
+TRIGGER_KEYS_INT = ("ItemType", "switchType", "switchID", "pieces", "raftColor")
+TRIGGER_KEYS_FLOAT = ("moveLength", "currLength", "moveSpeed", "speed", "triggerInterval", "risingSpeed",
+                      "fallingSpeed", "remainDuration", "dismissDelay", "rebirthDuration", "chainDelay")
 TRIGGER_KEYS_BOOL = ("isClone", "useShader", "check", "blend", "flipped")
 ITEM_PIECE = 7
 ITEM_FLIP = 1
 SWITCH_HOLD = 2
 # Objects that stand on the ground; the gravity token hangs in the air, and a
 # box either fills a cell on the ground or falls from where it is drawn.
-STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "deformer_switch")
+STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "deformer_switch",
+            "raft_switch")
 # Objects drawn as plain rectangles: no picture of their own (tips name a key,
 # story steps and spawners have none), and the beginning item of an opening,
 # taken where the hero starts.
@@ -22,6 +25,10 @@ ITEM_BEGINNING = 6
 # Objects that shape the terrain are rectangles over whole cells too, their
 # records (and sounds) checked like the pictured ones'.
 SHAPING_RECTANGLES = ("stone", "stonehenge", "grower", "deformer")
+# The moving pieces are rectangles too: their records give their pictures, the
+# map only where they lie (in the air; an elevator's shaft may start inside the
+# ground, so that its rafts leave level with it).
+RECT_KINDS = ("raft", "raft_switch", "elevator", "floating", "glass", "domino", "elastomer")
 # The token's body is 0.8 of its picture high, centred on it.
 TOKEN_BODY = 0.8
 # A jump lifts her feet about 104 points (take-off 640 against gravity 1960).
@@ -64,7 +71,7 @@ def record_pictures(record):
     for key in ("textureFile", "pressedTexture"):
         if isinstance(record.get(key), str):
             names.append(record[key])
-    for key in ("itemTextures", "buttonTextures"):
+    for key in ("itemTextures", "buttonTextures", "normalTextures", "edgeTextures"):
         if isinstance(record.get(key), list):
             names.extend(n for n in record[key] if isinstance(n, str))
     return names
@@ -132,7 +139,11 @@ def check_object(m, obj, records, content, cm, report):
             report.fail(where, "property %s %r is not a whole number" % (key, value))
         if key in TRIGGER_KEYS_BOOL and value not in ("0", "1"):
             report.fail(where, "property %s %r is not 1 or 0" % (key, value))
+        if key in TRIGGER_KEYS_FLOAT and as_float(value) is None:
+            report.fail(where, "property %s %r is not a number" % (key, value))
         merged[key] = value
+    if "gid" not in obj and name in RECT_KINDS:
+        return rect_object(m, obj, name, merged, where, report)
     gid = int(obj.get("gid", 0)) & 0x1FFFFFFF
     if not gid and (name in RECTANGLES or (name == "item" and as_int(merged.get("ItemType", 0)) == ITEM_BEGINNING)):
         return None
@@ -159,6 +170,38 @@ def check_object(m, obj, records, content, cm, report):
             "size": size, "left": object_left(obj), "turned": is_turned(obj), "where": where}
 
 
+def as_float(value):
+    try:
+        return float(str(value).strip())
+    except ValueError:
+        return None
+
+
+def rect_object(m, obj, name, merged, where, report):
+    # A rectangle object: y is its top, y down.
+    left, top = float(obj.get("x", 0)), float(obj.get("y", 0))
+    w, h = float(obj.get("width", 0)), float(obj.get("height", 0))
+    map_w, map_h = m.width * m.tile[0], m.height * m.tile[1]
+    if w <= 0 or h <= 0 or left < 0 or top < 0 or left + w > map_w or top + h > map_h:
+        report.fail(where, "its rectangle does not lie on the map")
+        return None
+    bottom = map_h - top - h
+    return {"name": name, "record": merged, "cell": (int((left + w / 2) // m.tile[0]), int(bottom // m.tile[1])),
+            "bottom": bottom, "size": (w, h), "left": left, "where": where, "rect": True, "moving": True}
+
+
+def check_rect_placement(m, o, cm, report):
+    if o["name"] == "raft_switch":
+        cm.check_standing(m, o["left"], o["size"][0], o["bottom"], "%s %s" % (o["name"], o["where"]), report)
+    if o["name"] == "elevator":
+        return
+    x0, y0 = o["left"] / m.tile[0], o["bottom"] / m.tile[1]
+    x1, y1 = x0 + o["size"][0] / m.tile[0], y0 + o["size"][1] / m.tile[1]
+    cells = [(c, r) for c in range(int(x0), int(-(-x1 // 1))) for r in range(int(y0), int(-(-y1 // 1)))]
+    if any(m.solid(c, r) for c, r in cells if 0 <= c < m.width and 0 <= r < m.height):
+        report.fail(o["where"], "covers a block")
+
+
 def shaping_rectangle(m, obj, name, where, report):
     # Whole cells inside the map; the game reads the cells it covers.
     x, y = float(obj.get("x", 0)), float(obj.get("y", 0))
@@ -174,6 +217,8 @@ def shaping_rectangle(m, obj, name, where, report):
 
 def check_placement(m, o, cm, report):
     if o.get("rect"):
+        if o.get("moving"):
+            check_rect_placement(m, o, cm, report)
         return
     x_left, w, h = o["left"], o["size"][0], o["size"][1]
     if o["name"] == "terrain_box":

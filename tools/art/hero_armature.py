@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Draws the hero, a small girl in a pale dress and a scarf, as a skeletal
 # armature: her pictures and their sheet, and animation/hero2/hero.ExportJson
-# with every movement the game asks for, skin by skin and for chapter 3.
+# with every movement the game asks for, skin by skin (the title's too) and for
+# chapter 3.
 import copy
 import json
 import math
@@ -461,7 +462,14 @@ def all_movements():
                 chapter3 = copy.deepcopy(variant)
                 chapter3["name"] = name + suffix + "_1"
                 out.append(chapter3)
-    out.extend(title_movements().values())
+    title = title_movements()
+    out.extend(title.values())
+    # The title shows her in the player's skin as well.
+    for index, (suffix, _) in enumerate(SKINS):
+        if suffix:
+            variant = skinned(title["main_scene"], index)
+            variant["name"] = "main_scene" + suffix
+            out.append(variant)
     return out
 
 

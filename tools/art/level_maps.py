@@ -23,6 +23,7 @@ import shutil
 import sys
 
 import chapter1_maps
+import moving_maps
 
 try:
     # Chapter 3's first levels, when they are there.
@@ -323,14 +324,24 @@ DRAWING_1_5_2 = ["." * 48] * 17 + [
 ] + ["#" * 48] * 4
 
 # 1-5-3, the box on the hold switch: pushed ten cells it stops on the switch on
-# 24 and holds it down; she jumps over the box and goes on. A second box hangs
-# high over 5 and falls as the section starts: walking on at once she is past
-# it long before it lands, standing under it she is crushed.
+# 24 and holds it down, and the switch runs the raft lying in the spike pit
+# 26-37 (its deck level with the ground), which carries her across. Standing
+# on the switch herself she starts the raft, but it halts as soon as she steps
+# off. A second box hangs high over 5 and falls as the section starts: walking
+# on at once she is past it long before it lands, standing under it she is
+# crushed.
 DRAWING_1_5_3 = ["." * 48] * 4 + [
     ".....Q..........................................",  # 19
 ] + ["." * 48] * 14 + [
-    "...H..p.......O.........S.......t.......D.......",  # 4
-] + ["#" * 48] * 4
+    "...H..p.......O.........S..............s...D....",  # 4
+    "##########################............##########",  # 3: the pit
+    "##########################XXXXXXXXXXXX##########",  # 2: spikes along its floor
+] + ["#" * 48] * 2
+RECTS_1_5_3 = [
+    ("raft", (26, 3.5), (2, 0.5), [("switchID", "int", "1"), ("moveLength", "int", "10"),
+                                    ("currLength", "float", "0"), ("direction", "string", "right"),
+                                    ("moveSpeed", "float", "3")]),
+]
 
 # 1-5-4, a passage in the other world: the ground is two blocks deep, so that
 # the white world is a corridor two blocks high along the map's top, with a
@@ -402,8 +413,9 @@ TEST_SECTIONS = [
     {"name": "1_4_1", "drawing": DRAWING_1_4_1, "white": WHITE_DECORATIONS_1_4_1},
     {"name": "1_5_1", "drawing": DRAWING_1_5_1, "white": [(6, TUFT), (30, STONE)]},
     {"name": "1_5_2", "drawing": DRAWING_1_5_2, "white": [(9, STONE), (35, TUFT)]},
-    {"name": "1_5_3", "drawing": DRAWING_1_5_3, "white": [(12, TUFT), (40, STONE)]},
+    {"name": "1_5_3", "drawing": DRAWING_1_5_3, "white": [(4, TUFT), (40, STONE)], "pieces": RECTS_1_5_3},
     {"name": "1_5_4", "drawing": DRAWING_1_5_4, "white": [(20, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_1_5_4},
+] + moving_maps.SECTIONS + [
     {"name": "2_1_1", "drawing": DRAWING_2_1_1, "white": [(3, TUFT), (44, STONE)]},
     {"name": "3_1_1", "drawing": DRAWING_3_1_1, "white": [(30, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_3_1_1},
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "white": [(8, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_4_1_1},
@@ -723,6 +735,29 @@ def opening_objects(hx, hy, map_height, first_id):
     return [item] + steps
 
 
+def rect_objects(solid, rects, map_height, first_id):
+    # Puzzle objects that are rectangles, not tiles: (name, (column, row) of
+    # the lower-left corner, (columns, rows), properties), in cells (halves
+    # allowed). They show the picture of their record; all but an elevator
+    # shaft (which may start inside the ground, so that its rafts come level
+    # with it) lie in the air.
+    objects = []
+    height = len(solid)
+    width = len(solid[0]) if solid else 0
+    for name, (x, y), (w, h), props in rects:
+        what = "%s at (%g, %g)" % (name, x, y)
+        if x < 0 or y < 0 or x + w > width or y + h > height or w <= 0 or h <= 0:
+            raise DrawingError("%s, %g x %g cells, does not lie on the map" % (what, w, h))
+        if name != "elevator":
+            for cx in range(int(x), int(-(-(x + w) // 1))):
+                for cy in range(int(y), int(-(-(y + h) // 1))):
+                    if is_solid(solid, cx, cy):
+                        raise DrawingError("%s covers the block at (%d, %d)" % (what, cx, cy))
+        objects.append(rect_object(first_id + len(objects), name, round(x * TILE), round(map_height - (y + h) * TILE),
+                                   round(w * TILE), round(h * TILE), props))
+    return objects
+
+
 def build_section(section, root):
     name, drawing, white_decorations = section["name"], section["drawing"], section["white"]
     black, marks, width, height = parse_drawing(drawing)
@@ -779,6 +814,7 @@ def build_section(section, root):
     triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
     if section.get("opening"):
         triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers))
+    triggers += rect_objects(black, section.get("pieces", []), map_height, len(characters) + 1 + len(triggers))
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),

@@ -28,7 +28,8 @@ ATTRIBUTES = {"x", "y", "width", "height", "rotation", "gid", "name", "type", "i
 
 # Keys the code reads as booleans (the catalogue writes them 0 and 1).
 BOOLEANS = {"useShader", "recoverable", "isUpSideDown", "isShowBlack", "isDangerous", "isClone", "check",
-            "cancontrol", "blend", "modelIgnoreSize", "isSchedule", "isShow", "isGrowed", "flipped", "zoom_in"}
+            "cancontrol", "blend", "modelIgnoreSize", "isSchedule", "isShow", "isGrowed", "flipped", "zoom_in",
+            "isNormal"}
 
 # kind -> [(property, type, default, meaning)]; "*trigger" applies to every
 # trigger kind, "*character" to every character. A default of None means
@@ -52,13 +53,33 @@ PROPERTIES = {
         ("switchID", "int", -1, "what the switch drives: the objects with the same switchID"),
     ],
     "gravity_switch": [("switchID", "int", -1, "what the switch drives: the objects with the same switchID")],
-    "raft_switch": [("switchID", "int", -1, "what the switch drives: the objects with the same switchID")],
     "deformer_switch": [("switchID", "int", -1, "what the switch drives: the objects with the same switchID")],
     "key_switch": [
         ("color", "int", 0, "the key's colour, 0 to 6; 7 is white (no check point)"),
         ("switchID", "int", -1, "what the switch drives: the objects with the same switchID"),
     ],
-    "elevator": [("raftColor", "int", None, "the colour of its platform, RRRGGGBBB")],
+    "elevator": [
+        ("raftColor", "int", None, "the colour of its rafts: 0 to 3, as the rafts' pictures go"),
+        ("switchID", "int", -1, "launches only while the switch of this id is on; -1 always"),
+        ("spawnOrigin", "string", None, "where its rafts leave, {x,y} in shares of the shaft; y 0.5 or more rides down"),
+    ],
+    "raft": [
+        ("switchID", "int", -1, "runs while the switch of this id is on; -1 runs from the start"),
+        ("direction", "string", "up", "the way its track goes from where it is drawn"),
+        ("moveLength", "float", 0.0, "the track's length in blocks"),
+        ("currLength", "float", 0.5, "where on its track it starts, a share of it"),
+        ("moveSpeed", "float", None, "blocks a second"),
+        ("raftColor", "int", 0, "its picture, 0 to 3, the colour of its switch"),
+        ("isNormal", "bool", True, "shows its lit picture while it runs"),
+    ],
+    "raft_switch": [
+        ("switchID", "int", -1, "what the switch drives: the objects with the same switchID"),
+        ("raftColor", "int", 0, "its picture, 0 to 3, the colour of its rafts"),
+    ],
+    "floating": [
+        ("risingSpeed", "float", None, "points a second it rises back when left (above 0)"),
+        ("fallingSpeed", "float", None, "points a second it sinks under a rider (below 0)"),
+    ],
     "elastic_edge": [("direction", "string", None, "\"up\", \"down\", \"left\" or \"right\": where it throws")],
 }
 

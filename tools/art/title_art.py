@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Draws the title pictures: the two worlds meeting on one stepped horizon (each
-# the other turned half round), the hero and her upside-down twin, and the logo.
+# the other turned half round), the hero's upside-down twin (the hero herself is
+# the armature, standing where the twin is mirrored), and the logo.
 # The loader decodes by content, so these are PNG-coded under the names the game asks for.
 import os
 import struct
@@ -54,8 +55,9 @@ def world_rows(with_heroes):
     heroes = set()
     if with_heroes:
         hx = 3 * BLOCK + BLOCK // 2
+        # Only her twin, hanging under the other world's horizon: she herself
+        # stands at the mirrored place as the game's figure, in the player's skin.
         heroes = hero_mask(hx, H // 2 + horizon_offset(hx // BLOCK), True)
-        heroes |= {(W - 1 - x, H - 1 - y) for (x, y) in heroes}
     rows = []
     for y in range(H):
         row = bytearray()

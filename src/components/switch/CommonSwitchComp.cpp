@@ -69,4 +69,11 @@ void CommonSwitchComp::onSwitchStateChanged(State /*oldState*/, State newState)
     _button->runAction(rotate);
 }
 
+void CommonSwitchComp::onSwitchStateRestored(State state)
+{
+    if (!_button) return;
+    _button->stopActionByTag(kRotateActionTag);
+    _button->setRotation(state == State::On ? -_buttonRotateAngle : 0.0f);
+}
+
 } // namespace pw

@@ -22,6 +22,8 @@ public:
     void onCompEnter() override;
     void onCompExit() override;
     void onSwitchStateChanged(State oldState, State newState) override;
+    // The lever stands at its angle at once.
+    void onSwitchStateRestored(State state) override;
 
     float getButtonRotateAngle() const { return _buttonRotateAngle; }
     // Null when the record names no button picture or the unit has no model.

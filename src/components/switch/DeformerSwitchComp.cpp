@@ -46,8 +46,9 @@ void DeformerSwitchComp::onCompEnter()
     });
 }
 
-void DeformerSwitchComp::onCompUpdate(float /*dt*/)
+void DeformerSwitchComp::onCompUpdate(float dt)
 {
+    SwitchComp::onCompUpdate(dt);
     // The deformer may come into the level after the switch, or leave it.
     if (_deformer && !getDeformer()) {
         _deformer = nullptr;

@@ -36,21 +36,30 @@ void RaftSwitchComp::onCompEnter()
     if (Sprite* sprite = getModelSprite()) setOffSpriteFrame(sprite->getSpriteFrame());
 }
 
-void RaftSwitchComp::onSwitchStateChanged(State /*oldState*/, State newState)
+void RaftSwitchComp::showState(State state)
 {
     Sprite* sprite = getModelSprite();
-    if (newState == State::On) {
+    if (state == State::On) {
         const GameDataPtr& data = getSwitchData();
         Texture2D* pressed = data ? data->getTexture("pressedTexture") : nullptr;
         if (sprite && pressed) {
             sprite->setTexture(pressed);
             sprite->setTextureRect(Rect{Vec2{0.0f, 0.0f}, pressed->getContentSize()});
         }
-        AudioManager::getInstance().playSE("raft_on", false);
-    } else {
-        if (sprite && _offSpriteFrame) sprite->setSpriteFrame(_offSpriteFrame.get());
-        AudioManager::getInstance().playSE("raft_off", false);
+    } else if (sprite && _offSpriteFrame) {
+        sprite->setSpriteFrame(_offSpriteFrame.get());
     }
+}
+
+void RaftSwitchComp::onSwitchStateChanged(State /*oldState*/, State newState)
+{
+    showState(newState);
+    AudioManager::getInstance().playSE(newState == State::On ? "raft_on" : "raft_off", false);
+}
+
+void RaftSwitchComp::onSwitchStateRestored(State state)
+{
+    showState(state);
 }
 
 } // namespace pw

@@ -19,6 +19,8 @@ public:
     // After the switch's own entering, the model's current frame becomes the off picture.
     void onCompEnter() override;
     void onSwitchStateChanged(State oldState, State newState) override;
+    // The picture of the state, without the sound.
+    void onSwitchStateRestored(State state) override;
 
     virtual SpriteFrame* getOffSpriteFrame() const { return _offSpriteFrame.get(); }
     // Holds one reference; the same frame again changes nothing.
@@ -30,6 +32,7 @@ protected:
 private:
     // The unit's model when it is a sprite.
     Sprite* getModelSprite() const;
+    void showState(State state);
 
     RefPtr<SpriteFrame> _offSpriteFrame;
 };

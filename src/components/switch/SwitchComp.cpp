@@ -7,11 +7,24 @@
 
 #include "components/effects/SoundEffectComp.h"
 #include "components/switch/SwitchSystem.h"
+#include "engine/base/Log.h"
 #include "framework/MessageId.h"
 #include "world/DetectorChangedData.h"
+#include "world/Trigger.h"
+#include "world/UnitLayer.h"
 #include "world/Universe.h"
+#include "world/World.h"
+#include "world/WorldMessages.h"
 
 namespace pw {
+
+namespace {
+
+constexpr int kPhaseBeforeSave = 0;
+// The record keys through which a unit names the switch that drives it.
+constexpr const char* kObserverKeys[] = {"switchID", "showKey", "hideKey"};
+
+} // namespace
 
 SwitchComp* SwitchComp::create(const GameDataPtr& data)
 {
@@ -33,7 +46,10 @@ bool SwitchComp::init(const GameDataPtr& data)
     return true;
 }
 
-SwitchComp::~SwitchComp() = default;
+SwitchComp::~SwitchComp()
+{
+    Universe::getInstance()->unsubscribeMessage(&_switchState, MessageId::SaveLoadPhase);
+}
 
 void SwitchComp::onCompEnter()
 {
@@ -46,17 +62,83 @@ void SwitchComp::onCompEnter()
     unit->subscribeMessage(this, MessageId::DetectorChanged, [this](GameMessage* message) {
         if (const auto* data = message->getData<DetectorChangedData>()) onDetectorChanged(*data);
     });
+    if (const GameDataPtr& data = unit->getData()) {
+        if (data->hasKey(kRecoverState)) {
+            _switchState = data->getInt(kRecoverState, 1) == 0 ? State::On : State::Off;
+            _restored = _switchState == State::On;
+        }
+    }
+    if (auto* trigger = dynamic_cast<Trigger*>(unit)) {
+        trigger->setMechanismReporter([this] { return MechanismReport{static_cast<int>(_switchState), {}}; });
+    }
+    // Its own target: a kind of switch may listen to the save phase itself.
+    Universe::getInstance()->subscribeMessage(&_switchState, MessageId::SaveLoadPhase, [this](GameMessage* message) {
+        const auto* stage = message ? message->getData<LoadStageData>() : nullptr;
+        Unit* owner = getOwner();
+        if (stage && stage->stage == kPhaseBeforeSave && owner && owner->getData()) {
+            owner->getData()->putInt(kRecoverState, static_cast<int>(_switchState));
+        }
+    });
+}
+
+void SwitchComp::onCompUpdate(float /*dt*/)
+{
+    if (!_firstUpdateDone) onFirstUpdate();
+}
+
+void SwitchComp::onFirstUpdate()
+{
+    _firstUpdateDone = true;
+    Unit* unit = getOwner();
+    if (!unit) return;
+    if (_restored) {
+        dropVanishedOccupants();
+        // A plate is down only while something is on it; whatever held it
+        // when the level was saved has had its first step to touch it again.
+        if (_switchType == kTypeHold && _occupants.empty()) changeState(State::Off);
+        else onSwitchStateRestored(_switchState);
+    }
+    if (_switchID < 0 || hasObserver()) return;
+    const Vec2 p = unit->getPosition();
+    logWarning("switch \"" + (_switchData ? _switchData->getString("name", "") : std::string()) + "\" at (" +
+               std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) +
+               "): nothing in the level answers to its switch id " + std::to_string(_switchID) +
+               "; it stays still");
+    setSwitchEnable(false);
+}
+
+bool SwitchComp::hasObserver() const
+{
+    Universe* universe = Universe::getInstance();
+    if (SwitchSystem* system = universe->getSwitchSystem()) {
+        if (!system->getObserversWithSwitchID(_switchID).empty()) return true;
+    }
+    for (WorldType type : {WorldType::Black, WorldType::White}) {
+        World* world = universe->getWorld(type);
+        UnitLayer* layer = world ? world->getUnitLayer() : nullptr;
+        if (!layer) continue;
+        for (Unit* unit : layer->getAllUnits()) {
+            const GameDataPtr& data = unit->getData();
+            if (!data || unit->getComp<SwitchComp>()) continue;
+            for (const char* key : kObserverKeys) {
+                if (data->hasKey(key) && data->getInt(key, -1) == _switchID) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void SwitchComp::onCompExit()
 {
     if (!_subscribedUnit) return;
+    if (auto* trigger = dynamic_cast<Trigger*>(_subscribedUnit)) trigger->setMechanismReporter(nullptr);
     if (SwitchSystem* system = Universe::getInstance()->getSwitchSystem()) {
         system->unregisterSwitch(_subscribedUnit, _switchID);
     }
     _subscribedUnit->unsubscribeAllMessages(this);
     _subscribedUnit = nullptr;
     _occupants.clear();
+    Universe::getInstance()->unsubscribeMessage(&_switchState, MessageId::SaveLoadPhase);
 }
 
 void SwitchComp::onSwitchStateChanged(State /*oldState*/, State /*newState*/) {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppController.h"
+#include "app/GameLinks.h"
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ScratchDir.h"
+#include "ui/UIManager.h"
 
 namespace pw::test {
 
@@ -34,10 +36,13 @@ public:
         AudioEngine::getInstance().useBackend(std::make_unique<SilentAudioBackend>());
         AudioManager::getInstance().reset();
         AppController::getInstance()->resetForTesting();
+        UIManager::getInstance().resetForTesting();
+        installGameLinks();
     }
     ~AppTestEnvironment()
     {
         AppController::getInstance()->resetForTesting();
+        UIManager::getInstance().resetForTesting();
         Director::getInstance()->reset();
         ReleasePool::getInstance().clear();
         AudioManager::getInstance().reset();

@@ -25,6 +25,7 @@
 #include "input/ButtonController.h"
 #include "input/ControllerEventData.h"
 #include "persistence/UserDataManager.h"
+#include "ui/MessageDialogOne.h"
 #include "ui/MessageDialogTwo.h"
 
 using namespace pw;
@@ -228,16 +229,20 @@ TEST_F(SelectSceneTest, AMoveOntoALockedCardIsRefusedWithACue)
 TEST_F(SelectSceneTest, OnlyButtonsThatLeadSomewhereAreShown)
 {
     SelectScene* scene = start(1);
-    // Their screens are not built yet: none of them is shown.
-    for (const char* name : {"btn1", "btn2", "btn3", "btn4"}) {
+    // Achievements and skins, then two spare buttons with nowhere to go.
+    const std::pair<const char*, bool> texts[] = {{"btn1", true}, {"btn2", true}, {"btn3", false}, {"btn4", false}};
+    for (const auto& [name, shown] : texts) {
         Node* button = scene->getCsbNode()->getChildByName(name);
-        if (button) {
-            EXPECT_FALSE(button->isVisible()) << name;
-        }
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->isVisible(), shown) << name;
     }
     Node* corner = scene->getCsbNode()->getChildByName("rt");
     ASSERT_NE(corner, nullptr);
-    for (Node* button : corner->getChildren()) EXPECT_FALSE(button->isVisible()) << button->getName();
+    for (Node* button : corner->getChildren()) {
+        const std::string& name = button->getName();
+        const bool leads = name == "achi" || name == "leaderboard" || name == "more_app";
+        EXPECT_EQ(button->isVisible(), leads) << name;
+    }
 }
 
 TEST_F(SelectSceneTest, EveryLevelCardIsOpaque)
@@ -301,14 +306,16 @@ TEST_F(SelectSceneTest, BackAsksBeforeLeavingOnce)
     keys->dispatchKeyboard(KeyCode::KEY_BACK, true);
     keys->dispatchKeyboard(KeyCode::KEY_BACK, false);
     step();
-    auto* dialog = dynamic_cast<MessageDialogTwo*>(scene->getChildByName("exit dialog"));
-    ASSERT_NE(dialog, nullptr);
+    auto dialogsOn = [scene] {
+        int count = 0;
+        for (Node* child : scene->getChildren()) count += dynamic_cast<MessageDialogOne*>(child) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(dialogsOn(), 1);
     keys->dispatchKeyboard(KeyCode::KEY_BACK, true);
     keys->dispatchKeyboard(KeyCode::KEY_BACK, false); // the dialog's own back: it closes
     step(2);
-    int dialogs = 0;
-    for (Node* child : scene->getChildren()) dialogs += dynamic_cast<MessageDialogTwo*>(child) ? 1 : 0;
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogsOn(), 0);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
     EXPECT_FALSE(Director::getInstance()->isEndRequested());
 

@@ -183,6 +183,21 @@ TEST_F(SaveLoadSystemTest, ABadSaveIsRefusedLoggedSetAsideAndTheLevelLoadsFromIt
     const std::string good = readBytes(savePath());
     VariantMap otherSection = saves()->getReoverDatas();
     otherSection["section"] = VariantValue("1_2_1");
+    // A save from before the map lost its raft (object 99).
+    VariantMap lostRaft = saves()->getReoverDatas();
+    lostRaft["section"] = VariantValue("1_1_1");
+    {
+        VariantMap blackUnits = lostRaft["black_units"].asValueMap();
+        VariantVector triggers = blackUnits["trigger"].asValueVector();
+        VariantMap raft;
+        raft["id"] = VariantValue("99");
+        raft["name"] = VariantValue("raft");
+        raft["x"] = VariantValue(320.0f);
+        raft["y"] = VariantValue(300.0f);
+        triggers.emplace_back(raft);
+        blackUnits["trigger"] = VariantValue(triggers);
+        lostRaft["black_units"] = VariantValue(blackUnits);
+    }
     // The good capture with one entry of its universe state changed.
     const VariantMap capture = saves()->getReoverDatas();
     auto withUniverse = [&capture](const char* key, const VariantValue& value) {
@@ -240,6 +255,7 @@ TEST_F(SaveLoadSystemTest, ABadSaveIsRefusedLoggedSetAsideAndTheLevelLoadsFromIt
         {"units of the wrong kind", scrambled("{\"black_units\":{\"character\":[7]},\"universe\":{}}\n")},
         {"another section's file", scrambled(ValueHelper::convertVariantToString(VariantValue(otherSection)))},
         {"no hero in it", scrambled("{\"black_units\":{\"trigger\":[]},\"universe\":{\"isFlip\":1}}\n")},
+        {"a raft its map no longer has", scrambled(ValueHelper::convertVariantToString(VariantValue(lostRaft)))},
         // Skill states chapter 1 cannot have: the clone and the blur are
         // chapter 3's and chapter 4's.
         {"a clone swap in chapter 1", withUniverse("isCloned", VariantValue(true))},

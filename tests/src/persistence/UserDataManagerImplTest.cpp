@@ -345,5 +345,68 @@ TEST_F(UserDataFileTest, RegularSaveUploadsOnlyForASignedInPlayer)
     EXPECT_EQ(seam->uploads.size(), 1u);
 }
 
+// What the shop, the records and the local achievements read from a file a
+// player edited: numbers past sense pinned, unknown names kept but unused, and
+// every other value of the file kept.
+TEST_F(UserDataFileTest, ImpossibleCoinsSkinsRecordsAndAchievementsAreReadLeniently)
+{
+    Json::Value document = documentWith("Coins", -250);
+    document["Configure"]["SkinIndex"] = 7;
+    document["Configure"]["HasSkin9"] = true;
+    document["Configure"]["Achievements"] = Json::Value(Json::arrayValue);
+    document["Configure"]["Achievements"].append("dead_times");
+    document["Configure"]["Achievements"].append("not_in_the_catalogue");
+    document["Configure"]["Achievements"].append(12);
+    document["Configure"]["DeadTimes"] = Json::Value(Json::arrayValue);
+    document["Configure"]["DeadTimes"].append(-3);
+    document["Configure"]["BGM_silence"] = true;
+    Json::Value& record = document["ChapterLevel"][0];
+    record["Section"] = 1;
+    record["Pieces"] = 3;
+    record["GameTime"] = -40;
+    record["JumpTimes"] = "nine";
+    record["FlipTimes"] = 1e12;
+    writeDocument(document);
+    store->init();
+
+    EXPECT_EQ(store->getCoins(), 0);
+    EXPECT_EQ(store->getSkinIndex(), 0);
+    EXPECT_FALSE(store->hasSkin(9));
+    EXPECT_EQ(store->getDeadTimes(1), 0);
+    EXPECT_EQ(store->getLevelRecord(1, 1), 0);
+    EXPECT_EQ(store->getLevelRecord(1, 3), 0);
+    EXPECT_EQ(store->getLevelRecord(1, 4), 0);
+    EXPECT_TRUE(store->hasAchievement("dead_times"));
+    // The rest of the file is as it was.
+    EXPECT_TRUE(store->getBGMSilence());
+    EXPECT_EQ(store->getPieces(1), 3);
+    // A purchase after it starts from the pinned balance, not from below zero.
+    store->addCoins(30);
+    EXPECT_EQ(store->getCoins(), 30);
+    store->save();
+    const Json::Value written = store->getData();
+    EXPECT_EQ(written["Configure"]["Achievements"].size(), 3u) << "unknown entries are kept";
+}
+
+// A level's own records grow with the per-chapter statistics and survive the file.
+TEST_F(UserDataFileTest, ALevelsRecordsAddUpAndAreKept)
+{
+    store->init();
+    ChapterLevelManager::getInstance().setCurrentChapterLevel(1, 3);
+    store->addCurrentGameTime(50);
+    store->addCurrentGameTime(20);
+    store->addCurrentDeadTimes(2);
+    store->addCurrentJumpTimes(9);
+    store->addCurrentFlipTimes(4);
+    store->save();
+    RecordingSeam* otherSeam = nullptr;
+    auto reader = makeStore(otherSeam);
+    reader->init();
+    const int expected[] = {70, 2, 9, 4};
+    for (int kind = 1; kind <= 4; ++kind) EXPECT_EQ(reader->getLevelRecord(1, 3, kind), expected[kind - 1]) << kind;
+    EXPECT_EQ(reader->getLevelRecord(1, 2, 1), 0);
+    EXPECT_EQ(reader->getDeadTimes(1), 2) << "the chapter's statistics too";
+}
+
 } // namespace
 } // namespace pw::test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppController.h"
+#include "app/GameLinks.h"
 #include "audio/AudioManager.h"
 #include "data/ChapterLevelManager.h"
 #include "data/DataManager.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ScratchDir.h"
 #include "persistence/UserDataManager.h"
+#include "ui/UIManager.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
 
@@ -41,6 +43,9 @@ protected:
         AudioManager::getInstance().reset();
         AppController::getInstance()->resetForTesting();
         Universe::getInstance()->resetForTesting();
+        UIManager::getInstance().resetForTesting();
+        // The level's menus and dialogs reach the universe as in the game.
+        installGameLinks();
         // The universe on its own: map objects become plain units, whatever
         // an earlier test installed.
         UnitLayer::setUnitFactory(nullptr);
@@ -57,6 +62,7 @@ protected:
         ReleasePool::getInstance().clear();
         DataManager::getInstance()->unload();
         AppController::getInstance()->resetForTesting();
+        UIManager::getInstance().resetForTesting();
         AudioManager::getInstance().reset();
         AudioEngine::getInstance().useBackend(nullptr);
         FileUtils::getInstance().setWritablePath("");

@@ -78,9 +78,19 @@ protected:
         return box;
     }
 
-    // A hold switch (held down while something is on it) in cell (column, row).
+    // A hold switch (held down while something is on it) in cell (column, row),
+    // and a unit in the top left corner that it drives (a switch that drives
+    // nothing stays still).
     Trigger* makeHoldSwitch(int column, int row)
     {
+        VariantMap driven;
+        driven["name"] = VariantValue(std::string("gate"));
+        driven["switchID"] = VariantValue(1);
+        driven["x"] = VariantValue(kBlock * 0.5f);
+        driven["y"] = VariantValue(black->getContentSize().height - kBlock * 0.5f);
+        driven["width"] = VariantValue(kBlock);
+        driven["height"] = VariantValue(kBlock);
+        black->getUnitLayer()->createTrigger(driven);
         VariantMap properties;
         properties["name"] = VariantValue(std::string("common_switch"));
         properties["switchType"] = VariantValue(2);

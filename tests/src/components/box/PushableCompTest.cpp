@@ -163,24 +163,39 @@ TEST_F(PushableCompTest, ABoxPushedIntoAHoleDropsInAndBecomesAStep)
     EXPECT_FALSE(whiteHasBlockAt(7, 1));
 }
 
-TEST_F(PushableCompTest, ABoxPushedOntoAHoldSwitchHoldsItDown)
+TEST_F(PushableCompTest, ABoxOnAHoldSwitchsCellHoldsItDownAndOneBesideItDoesNot)
 {
-    buildBoxWorlds(kFlat);
-    Trigger* lever = makeHoldSwitch(6, 1);
-    Trigger* box = makeBox(4, 1);
-    Hero* hero = makeHero(black, Vec2{150, 64});
-    ASSERT_NE(hero, nullptr);
-    auto* hold = lever ? lever->getComp<SwitchComp>() : nullptr;
-    ASSERT_NE(hold, nullptr);
-    press(Direction::Right, true);
-    // Let go once the box is on its way into the switch's cell.
-    ASSERT_TRUE(framesUntil([&] { return box->getPosition().x > 5 * kBlock + 40.0f; }, 300));
-    press(Direction::Right, false);
-    ASSERT_TRUE(framesUntil([&] { return boxState(box) == PushableCompState::Idle; }, 120));
-    EXPECT_FLOAT_EQ(box->getPosition().x, 6 * kBlock + 32.0f);
-    EXPECT_EQ(hold->getSwitchState(), SwitchComp::State::On);
-    frames(60);
-    EXPECT_EQ(hold->getSwitchState(), SwitchComp::State::On) << "the box resting on it keeps it down";
+    struct Case {
+        const char* what;
+        float letGoPast; // the box's x at which the push is let go
+        float restsAt;
+        bool pressed;
+    };
+    // Pushed from cell 4: it rests in cell 6 (the switch's) or stops in cell 5 beside it.
+    const std::vector<Case> cases = {
+        {"on the switch's cell", 5 * kBlock + 40.0f, 6 * kBlock + 32.0f, true},
+        {"in the cell beside it", 4 * kBlock + 40.0f, 5 * kBlock + 32.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        buildBoxWorlds(kFlat);
+        Trigger* lever = makeHoldSwitch(6, 1);
+        Trigger* box = makeBox(4, 1);
+        Hero* hero = makeHero(black, Vec2{150, 64});
+        ASSERT_NE(hero, nullptr);
+        auto* hold = lever ? lever->getComp<SwitchComp>() : nullptr;
+        ASSERT_NE(hold, nullptr);
+        press(Direction::Right, true);
+        ASSERT_TRUE(framesUntil([&] { return box->getPosition().x > c.letGoPast; }, 300));
+        press(Direction::Right, false);
+        ASSERT_TRUE(framesUntil([&] { return boxState(box) == PushableCompState::Idle; }, 120));
+        EXPECT_FLOAT_EQ(box->getPosition().x, c.restsAt);
+        frames(60);
+        const SwitchComp::State expected = c.pressed ? SwitchComp::State::On : SwitchComp::State::Off;
+        EXPECT_EQ(hold->getSwitchState(), expected);
+        EXPECT_EQ(hold->getOccupantCount(), c.pressed ? 1 : 0);
+    }
 }
 
 TEST_F(PushableCompTest, AFallingBoxKillsTheHeroUnderItButNotBesideIt)

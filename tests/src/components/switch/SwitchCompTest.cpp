@@ -13,6 +13,7 @@
 #include "components/switch/KeySwitchComp.h"
 #include "components/switch/LightEffectData.h"
 #include "components/switch/SwitchSystem.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
@@ -244,6 +245,80 @@ TEST_F(SwitchCompTest, TurntableTurnsOnlyWhenItsDeformerWouldChangeShapeAndSaves
     EXPECT_EQ(universe->getSwitchSystem()->getSwitchesWithSwitchID(7).size(), 0u);
     deformerUnit->clearAllComps();
     EXPECT_TRUE(universe->getSwitchSystem()->getObserversWithSwitchID(7).empty());
+}
+
+TEST_F(SwitchCompTest, ASavedStateComesBackQuietlyAndAPlateNobodyHoldsAnyMoreLetsGo)
+{
+    startLevel();
+    // Saved On: a lever, a plate still pressed by a box, a plate let go.
+    struct Case {
+        const char* what;
+        int switchType;
+        bool occupied;
+        State afterFirstUpdate;
+        std::size_t announcements;
+    };
+    const std::vector<Case> cases = {
+        {"lever", SwitchComp::kTypeToggle, false, On, 0},
+        {"plate, the box back on it", SwitchComp::kTypeHold, true, On, 0},
+        {"plate, nobody on it", SwitchComp::kTypeHold, false, Off, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Unit* unit = makeUnit(EntityType::Trigger, record(3, c.switchType));
+        auto* comp = SwitchComp::create(unit->getData());
+        unit->addComp(comp);
+        comp->changeState(On);
+        LoadStageData beforeSave{0};
+        Universe::getInstance()->postMessage(MessageId::SaveLoadPhase, &beforeSave);
+        EXPECT_EQ(unit->getData()->getInt(SwitchComp::kRecoverState, -1), 0);
+
+        changes.clear();
+        Unit* again = makeUnit(EntityType::Trigger, GameData::create(unit->getData()->getDynamicDataCopy()));
+        auto* restored = SwitchComp::create(again->getData());
+        again->addComp(restored);
+        EXPECT_EQ(restored->getSwitchState(), On);
+        if (c.occupied) arrive(again, makeUnit(EntityType::Trigger));
+        again->updateAllComps(1.0f / 60.0f);
+        EXPECT_EQ(restored->getSwitchState(), c.afterFirstUpdate);
+        EXPECT_EQ(changes.size(), c.announcements) << "taken back without a word";
+    }
+}
+
+TEST_F(SwitchCompTest, ASwitchThatNothingAnswersToIsLoggedAndStaysStill)
+{
+    Universe* universe = startLevel();
+    UnitLayer* layer = universe->getBlackWorld()->getUnitLayer();
+    // What the switches of ids 8 and 9 drive: a unit naming id 8, a tip shown by 9.
+    VariantMap gate;
+    gate["name"] = VariantValue("gate");
+    gate["switchID"] = VariantValue(8);
+    layer->createTrigger(gate);
+    VariantMap tip;
+    tip["name"] = VariantValue("note");
+    tip["showKey"] = VariantValue(9);
+    layer->createTrigger(tip);
+    struct Case {
+        int switchID;
+        bool drivesSomething;
+    };
+    for (const Case c : {Case{7, false}, Case{8, true}, Case{9, true}, Case{-1, true}}) {
+        SCOPED_TRACE(c.switchID);
+        Unit* unit = makeUnit(EntityType::Trigger, record(c.switchID, SwitchComp::kTypeToggle));
+        auto* comp = SwitchComp::create(unit->getData());
+        unit->addComp(comp);
+        const LogLevel level = getLogLevel();
+        setLogLevel(LogLevel::Warning);
+        testing::internal::CaptureStderr();
+        unit->updateAllComps(1.0f / 60.0f);
+        const std::string err = testing::internal::GetCapturedStderr();
+        setLogLevel(level);
+        EXPECT_EQ(err.find("nothing in the level answers to its switch id") == std::string::npos, c.drivesSomething)
+            << err;
+        EXPECT_EQ(comp->getSwitchEnable(), c.drivesSomething);
+        arrive(unit, makeHero());
+        EXPECT_EQ(comp->getSwitchState(), c.drivesSomething ? On : Off);
+    }
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+// Hands the glass pane to the trigger recipes that name them.
+#pragma once
+
+namespace pw {
+
+// Safe to call again: a second registration replaces the first.
+void registerGlassComponents();
+
+} // namespace pw
