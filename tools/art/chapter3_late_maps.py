@@ -90,8 +90,9 @@ DRAWING_3_5_1 = ["..............#...............#................."] * 14 + [
 #   start: a flip there and back).
 #   Room two: a stone circle of four pillars under a roof (24-27), one gap
 #   of two raised pillars travelling along it, which each of them follows
-#   across; the hollow under it closes the white corridor there. The plate of
-#   gate 40 (35): one holds it, the other goes on.
+#   across; the hollow under it closes the white corridor there. A key (30,
+#   a check point); the plate of gate 40 (35): one holds it, the other goes
+#   on.
 #   Room three: a spike pit bridged by schedule blocks (45-47), a wall two high
 #   (50) with the second piece on it, passed through the white world, and the
 #   destination (52).
@@ -101,7 +102,7 @@ DRAWING_3_6_1 = ["................#.......................#..............."] * 1
     "................#.....########..........#...............",  # 7
     "#...............#.......................#.........R....#",  # 6
     "#.................................................#....#",  # 5
-    "#.pH..C.....S.s....f............t..S.p.....f......#.Dp.#",  # 4
+    "#.pH..C.....S.s....f..........K.t..S.p.....f......#.Dp.#",  # 4
     "#########.######.#######################.####EEE########",  # 3
     "#########.######.#######....############.####...########",  # 2
     "########################....#################XXX########",  # 1
