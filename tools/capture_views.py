@@ -21,9 +21,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REPLAYS = os.path.join(ROOT, "content", "replays")
+MAPS = os.path.join(ROOT, "content", "map")
 
 # The level fades in over half a second: its first frame is the first after it.
 FIRST_FRAME = 40
@@ -63,13 +65,43 @@ def read_replay(path):
     return header, events
 
 
-def world_spans(events, end):
-    """(world, first, last) level frames spent in each world, away from flips."""
+def section_heroes(section):
+    """The worlds the section's heroes start in: the hero's, then her clone's
+    (a second "hero" object, in either map) when the section has one."""
+    worlds = []
+    for world in ("black", "white"):
+        path = os.path.join(MAPS, "%s_%s.tmx" % (section, world))
+        if not os.path.exists(path):
+            continue
+        for group in ET.parse(path).getroot().iter("objectgroup"):
+            if group.get("name") == "character":
+                worlds += [world for o in group.iter("object") if o.get("name") == "hero"]
+    return sorted(worlds, key=lambda w: w != "black")[:2] or ["black"]
+
+
+def other(world):
+    return "white" if world == "black" else "black"
+
+
+def world_spans(events, end, heroes=("black",)):
+    """(world, first, last) level frames spent in each world, away from the
+    turns: each flip, and each swap to a clone who stands in the other world
+    (the solutions are recorded without refused keys, so every one counts)."""
     spans, world, start = [], "black", 0
+    where = list(heroes)
+    current = 0
     for frame, key, state in events:
-        if key == "b" and state == "down":
+        if state != "down":
+            continue
+        turns = key == "b"
+        if key == "b":
+            where[current] = other(where[current])
+        elif key == "y" and len(where) > 1:
+            current = (current + 1) % len(where)
+            turns = where[current] != world
+        if turns:
             spans.append((world, start + SETTLE, frame - 2))
-            world = "white" if world == "black" else "black"
+            world = other(world)
             start = frame + FLIP_FRAMES + 1
     spans.append((world, start + SETTLE, end - 2))
     return [s for s in spans if s[2] > s[1]]
@@ -113,7 +145,7 @@ def section_captures(section, work):
     with open(os.path.join(REPLAYS, section + ".result.json")) as f:
         length = json.load(f)["frames"]
     header, events = read_replay(replay)
-    spans = world_spans(events, length)
+    spans = world_spans(events, length, section_heroes(section))
     frames = {FIRST_FRAME: "black"}
     extra = []
     for world in ("black", "white"):

@@ -121,10 +121,12 @@ def key_switch(p, colour, lit):
         glow(cv, 24, 24, 22, p["glow"], 170)
     ring(cv, 24, 18, 12, 6, rgba(p["ink"]))
     ring(cv, 24, 18, 9, 6, rgba(colour))
-    cv.rect(21, 28, 27, 58, rgba(p["ink"]))
-    cv.rect(22, 29, 26, 57, rgba(colour))
-    cv.rect(27, 44, 34, 49, rgba(p["ink"]))
-    cv.rect(27, 52, 37, 57, rgba(p["ink"]))
+    # The shaft's colour is six points wide, so that drawn at half size it
+    # never thins to a one-pixel line between its two outlines.
+    cv.rect(19, 28, 29, 58, rgba(p["ink"]))
+    cv.rect(21, 29, 27, 57, rgba(colour))
+    cv.rect(29, 44, 36, 49, rgba(p["ink"]))
+    cv.rect(29, 52, 39, 57, rgba(p["ink"]))
     return cv
 
 

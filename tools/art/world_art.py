@@ -130,13 +130,16 @@ def block(base, grain, seed):
 
 def deformer(base, line):
     # Nested squares and corner studs, so a block that changes shape stands out.
+    # The strokes are four points wide: drawn at half size they stay two pixels
+    # wide, never the lone one-pixel line a picture sampling its neighbour leaves.
     cv = Canvas(BLOCK, BLOCK, rgba(base))
+    stroke = 4
     for inset, alpha in ((6, 255), (16, 170), (24, 110)):
         c = rgba(line, alpha)
-        cv.rect(inset, inset, BLOCK - inset, inset + 2, c)
-        cv.rect(inset, BLOCK - inset - 2, BLOCK - inset, BLOCK - inset, c)
-        cv.rect(inset, inset + 2, inset + 2, BLOCK - inset - 2, c)
-        cv.rect(BLOCK - inset - 2, inset + 2, BLOCK - inset, BLOCK - inset - 2, c)
+        cv.rect(inset, inset, BLOCK - inset, inset + stroke, c)
+        cv.rect(inset, BLOCK - inset - stroke, BLOCK - inset, BLOCK - inset, c)
+        cv.rect(inset, inset + stroke, inset + stroke, BLOCK - inset - stroke, c)
+        cv.rect(BLOCK - inset - stroke, inset + stroke, BLOCK - inset, BLOCK - inset - stroke, c)
     for x, y in ((3, 3), (BLOCK - 4, 3), (3, BLOCK - 4), (BLOCK - 4, BLOCK - 4)):
         cv.disc(x + 0.5, y + 0.5, 2.0, rgba(line))
     return cv
