@@ -21,11 +21,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REPLAYS = os.path.join(ROOT, "content", "replays")
-MAPS = os.path.join(ROOT, "content", "map")
 
 # The level fades in over half a second: its first frame is the first after it.
 FIRST_FRAME = 40
@@ -65,46 +63,50 @@ def read_replay(path):
     return header, events
 
 
-def section_heroes(section):
-    """The worlds the section's heroes start in: the hero's, then her clone's
-    (a second "hero" object, in either map) when the section has one."""
-    worlds = []
-    for world in ("black", "white"):
-        path = os.path.join(MAPS, "%s_%s.tmx" % (section, world))
-        if not os.path.exists(path):
-            continue
-        for group in ET.parse(path).getroot().iter("objectgroup"):
-            if group.get("name") == "character":
-                worlds += [world for o in group.iter("object") if o.get("name") == "hero"]
-    return sorted(worlds, key=lambda w: w != "black")[:2] or ["black"]
-
-
 def other(world):
     return "white" if world == "black" else "black"
 
 
-def world_spans(events, end, heroes=("black",)):
-    """(world, first, last) level frames spent in each world, away from the
-    turns: each flip, and each swap to a clone who stands in the other world
-    (the solutions are recorded without refused keys, so every one counts)."""
-    spans, world, start = [], "black", 0
-    where = list(heroes)
+def world_spans(events, end, clone_world=None):
+    """(world, first, last) level frames spent in each world, away from flips.
+
+    With a clone (chapter 3), Y passes control to the other hero, and the
+    worlds turn to her when she stands in the other one: each hero's world is
+    followed, the one in control's is shown."""
+    spans, start = [], 0
+    heroes = ["black"] + ([clone_world] if clone_world else [])
     current = 0
     for frame, key, state in events:
         if state != "down":
             continue
-        turns = key == "b"
         if key == "b":
-            where[current] = other(where[current])
-        elif key == "y" and len(where) > 1:
-            current = (current + 1) % len(where)
-            turns = where[current] != world
-        if turns:
-            spans.append((world, start + SETTLE, frame - 2))
-            world = other(world)
+            turned = True
+            heroes[current] = other(heroes[current])
+        elif key == "y" and len(heroes) > 1:
+            turned = heroes[1 - current] != heroes[current]
+            current = 1 - current
+        else:
+            continue
+        if turned:
+            spans.append((other(heroes[current]), start + SETTLE, frame - 2))
             start = frame + FLIP_FRAMES + 1
-    spans.append((world, start + SETTLE, end - 2))
+    spans.append((heroes[current], start + SETTLE, end - 2))
     return [s for s in spans if s[2] > s[1]]
+
+
+def clone_world(section):
+    """The world the section's second hero stands in, or None without one."""
+    heroes = {}
+    for world in ("black", "white"):
+        path = os.path.join(ROOT, "content", "map", "%s_%s.tmx" % (section, world))
+        try:
+            with open(path) as f:
+                heroes[world] = len(re.findall(r'<object [^>]*name="hero"', f.read()))
+        except OSError:
+            heroes[world] = 0
+    if heroes["white"]:
+        return "white"
+    return "black" if heroes["black"] > 1 else None
 
 
 def spread(spans, count):
@@ -145,7 +147,7 @@ def section_captures(section, work):
     with open(os.path.join(REPLAYS, section + ".result.json")) as f:
         length = json.load(f)["frames"]
     header, events = read_replay(replay)
-    spans = world_spans(events, length, section_heroes(section))
+    spans = world_spans(events, length, clone_world(section))
     frames = {FIRST_FRAME: "black"}
     extra = []
     for world in ("black", "white"):
