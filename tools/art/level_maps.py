@@ -23,13 +23,8 @@ import shutil
 import sys
 
 import chapter1_maps
+import chapter3_maps
 import moving_maps
-
-try:
-    # Chapter 3's first levels, when they are there.
-    import chapter3_maps
-except ImportError:
-    chapter3_maps = None
 
 try:
     # Chapter 3's later levels are drawn in a file of their own, when it is there.
@@ -426,8 +421,8 @@ for _section in TEST_SECTIONS:
 # The chapters' levels (chapter1_maps.py, chapter3_maps.py and, when it is
 # there, chapter3_late_maps.py), written to content/map.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
-CHAPTER_MODULES = [m for m in (chapter1_maps, chapter3_maps, chapter3_late_maps) if m is not None]
-CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + (chapter3_maps.CHAPTER_3 if chapter3_maps else [])
+CHAPTER_MODULES = [chapter1_maps, chapter3_maps] + ([chapter3_late_maps] if chapter3_late_maps else [])
+CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter3_maps.CHAPTER_3
 if chapter3_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
 CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
@@ -445,8 +440,19 @@ def add_marks(marks, where):
         OBJECT_ORDER += ch
 
 
-if chapter3_maps is not None:
-    add_marks(chapter3_maps.MARKS, "chapter3_maps.py")
+# A chapter's own backdrop, by chapter: the picture of each world
+# (backdrop_art.py draws them), which every section of the chapter shows
+# through its layouts res/C_L_S_WORLD.csb, written with the maps.
+BACKDROPS = {3: chapter3_maps.BACKDROP}
+
+
+def backdrop_layout(picture):
+    return ('{\n  "version": 1,\n  "comment": "the chapter\'s backdrop, written by tools/art/level_maps.py",\n'
+            '  "root": {"type": "Node", "name": "csb", "children": [\n'
+            '    {"type": "Sprite", "name": "bg", "picture": "%s"}\n  ]}\n}\n' % picture)
+
+
+add_marks(chapter3_maps.MARKS, "chapter3_maps.py")
 if chapter3_late_maps is not None:
     add_marks(getattr(chapter3_late_maps, "MARKS", {}), "chapter3_late_maps.py")
 
@@ -685,14 +691,20 @@ def rect_text(object_id, name, x, y, w, h, props, map_height):
     return rect_object(object_id, name, x * TILE, map_height - (y + h) * TILE, w * TILE, h * TILE, props)
 
 
-def with_rects(text, rects, map_height):
+def point_rect_text(object_id, name, x, y, w, h, props, map_height):
+    # A rectangle placed in points, from the map's bottom-left, for objects
+    # that do not fill whole cells (a one-way door laid as a platform).
+    return rect_object(object_id, name, x, map_height - (y + h), w, h, props)
+
+
+def with_rects(text, rects, map_height, make=rect_text):
     # The map's text with the rectangles added to its trigger group, numbered
     # on from its next object id.
     head = 'nextobjectid="'
     start = text.index(head) + len(head)
     end = text.index('"', start)
     next_id = int(text[start:end])
-    objects = "".join(rect_text(next_id + k, *r, map_height) for k, r in enumerate(rects))
+    objects = "".join(make(next_id + k, *r, map_height) for k, r in enumerate(rects))
     text = text[:start] + str(next_id + len(rects)) + text[end:]
     empty = ' <objectgroup id="4" name="trigger"/>\n'
     if empty in text:
@@ -829,11 +841,18 @@ def build_section(section, root):
     # growers, deformers...): (world, name, x, y, width, height, properties).
     for r in section.get("rects", []):
         check_rect(section, *r[1:6])
+    # "point_rects" are the same in points from the map's bottom-left.
     texts = {"black": black_text, "white": white_text}
     for world in texts:
         rects = [r[1:] for r in section.get("rects", []) if r[0] == world]
         if rects:
             texts[world] = with_rects(texts[world], rects, map_height)
+        points = [r[1:] for r in section.get("point_rects", []) if r[0] == world]
+        for r in points:
+            if r[1] < 0 or r[2] < 0 or r[1] + r[3] > width * TILE or r[2] + r[4] > map_height:
+                raise DrawingError("%s: %s at (%d, %d) size %dx%d points leaves the map" % ((name,) + tuple(r[:5])))
+        if points:
+            texts[world] = with_rects(texts[world], points, map_height, point_rect_text)
     folder = section_folder(section, root)
     os.makedirs(folder, exist_ok=True)
     writes = []
@@ -846,6 +865,11 @@ def build_section(section, root):
             f.write(text)
         write_stamp(path, text, root)
         print("wrote", os.path.normpath(path))
+    chapter = int(name.split("_")[0])
+    if not section.get("test") and chapter in BACKDROPS:
+        for world in ("black", "white"):
+            write_guarded(os.path.join(root, "content", "res", "%s_%s.csb" % (name, world)),
+                          backdrop_layout(BACKDROPS[chapter] % world), root)
     return [ts[2] for ts in object_tilesets + white_tilesets]
 
 
