@@ -39,6 +39,7 @@ constexpr int kBlendNormal = 0;
 constexpr int kBlendReverse = 1;
 constexpr int kAffectOpen = 1;
 constexpr int kKeyColorWhite = 7;
+constexpr int kItemTypeGravity = 2;
 constexpr int kItemTypeLight = 7;
 constexpr float kDegreesToRadians = 0.017453292f;
 // A switch's sensor stops this far inside its picture's sides. Fixtures carry
@@ -457,8 +458,11 @@ bool Trigger::loadTipsWithData(const GameDataPtr& data)
 
 bool Trigger::loadItemWithData(const GameDataPtr& data)
 {
-    const int picture = data->getInt("ItemType", 0) == kItemTypeLight ? 1 : 0;
-    loadSpriteRenderWithIndex("itemTextures", picture);
+    // "itemTextures": the skills' picture, a piece's, the gravity item's (a
+    // record without the third shows the first for it).
+    const int type = data->getInt("ItemType", 0);
+    const int picture = type == kItemTypeLight ? 1 : type == kItemTypeGravity ? 2 : 0;
+    if (!loadSpriteRenderWithIndex("itemTextures", picture) && picture == 2) loadSpriteRenderWithIndex("itemTextures", 0);
     loadBody(*this, kBodyStatic);
     addBox(*this, data);
     makeSensors(*this);
