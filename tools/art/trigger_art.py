@@ -121,12 +121,14 @@ def key_switch(p, colour, lit):
         glow(cv, 24, 24, 22, p["glow"], 170)
     ring(cv, 24, 18, 12, 6, rgba(p["ink"]))
     ring(cv, 24, 18, 9, 6, rgba(colour))
-    # The shaft's colour is six points wide, so that drawn at half size it
-    # never thins to a one-pixel line between its two outlines.
-    cv.rect(19, 28, 29, 58, rgba(p["ink"]))
-    cv.rect(21, 29, 27, 57, rgba(colour))
-    cv.rect(29, 44, 36, 49, rgba(p["ink"]))
-    cv.rect(29, 52, 39, 57, rgba(p["ink"]))
+    # The shaft and teeth are ink alone, six points (three pixels at half
+    # size) wide: wherever the key lands between pixels the shaft keeps two
+    # whole columns. A coloured stripe inside an outline makes bands of one
+    # pixel, blended at both edges, that can sit between two blends of the
+    # same brightness and read as a lone one-pixel line.
+    cv.rect(21, 28, 27, 58, rgba(p["ink"]))
+    cv.rect(27, 44, 34, 50, rgba(p["ink"]))
+    cv.rect(27, 52, 37, 58, rgba(p["ink"]))
     return cv
 
 
