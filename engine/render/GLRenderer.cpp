@@ -286,10 +286,12 @@ bool allOpaque(const Vertex* vertices, std::size_t count)
 }
 
 // Nothing shows of a draw whose colours are all zero (premultiplied, so
-// transparent), unless it replaces what is there.
-bool drawsNothing(const Vertex* vertices, std::size_t count, const BlendFunc& blend)
+// transparent) when the program multiplies by them and the blend keeps the
+// destination where the source is zero; anything else may still change it.
+bool drawsNothing(const Vertex* vertices, std::size_t count, const BlendFunc& blend, const GLProgram* program)
 {
-    if (blend == BlendFunc::DISABLE) return false;
+    if (program && !program->keepsOpacity()) return false;
+    if (blend.dst != GL_ONE && blend.dst != GL_ONE_MINUS_SRC_ALPHA && blend.dst != GL_ONE_MINUS_SRC_COLOR) return false;
     for (std::size_t i = 0; i < count; ++i) {
         const Color4B& c = vertices[i].color;
         if (c.r != 0 || c.g != 0 || c.b != 0 || c.a != 0) return false;
@@ -314,7 +316,7 @@ void GLRenderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFun
     }
     const auto* vertices = reinterpret_cast<const Vertex*>(quads);
     static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
-    if (drawsNothing(vertices, count * 4, blend)) return;
+    if (drawsNothing(vertices, count * 4, blend, program)) return;
     if (count == 1 && !texture && (!program || program == _defaultProgram) && blend == BlendFunc::ALPHA_PREMULTIPLIED &&
         clearsWith(quads[0])) {
         return;
@@ -356,7 +358,7 @@ void GLRenderer::addTriangles(Texture2D* texture, GLProgram* program, const Blen
         }
         return;
     }
-    if (drawsNothing(vertices, count, blend)) return;
+    if (drawsNothing(vertices, count, blend, program)) return;
     if (!_clips.empty()) {
         for (std::size_t i = 0; i < count; i += 3) {
             addClipped(texture, program, blend, ClipPolygon{vertices[i], vertices[i + 1], vertices[i + 2]});
