@@ -198,6 +198,29 @@ TEST_F(PushableCompTest, ABoxOnAHoldSwitchsCellHoldsItDownAndOneBesideItDoesNot)
     }
 }
 
+TEST_F(PushableCompTest, ABoxFallingOntoAHoldSwitchLongLeftAloneHoldsItDown)
+{
+    // The switch has lain untouched for two seconds when the box, let down
+    // from above (as through a floor dug away), lands in its cell.
+    buildBoxWorlds(kFlat);
+    Trigger* lever = makeHoldSwitch(6, 1);
+    auto* hold = lever ? lever->getComp<SwitchComp>() : nullptr;
+    ASSERT_NE(hold, nullptr);
+    frames(120);
+    Trigger* box = makeBox(6, 4);
+    ASSERT_NE(box, nullptr);
+    bool fell = false;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            fell = fell || boxState(box) == PushableCompState::Falling;
+            return fell && boxState(box) == PushableCompState::Idle;
+        },
+        240));
+    frames(10);
+    EXPECT_EQ(hold->getSwitchState(), SwitchComp::State::On);
+    EXPECT_EQ(hold->getOccupantCount(), 1);
+}
+
 TEST_F(PushableCompTest, AFallingBoxKillsTheHeroUnderItButNotBesideIt)
 {
     for (const float heroX : {352.0f, 352.0f + 80.0f}) {
