@@ -15,7 +15,20 @@ const std::vector<std::string> kFlat = {
     "............", "............", "............", "............", "............", "############",
 };
 
-class PushableCompTest : public BoxTest {};
+class PushableCompTest : public BoxTest {
+protected:
+    // Within four seconds the box starts falling and comes to rest.
+    bool fallsAndLands(Trigger* box)
+    {
+        bool fell = false;
+        return framesUntil(
+            [&] {
+                fell = fell || boxState(box) == PushableCompState::Falling;
+                return fell && boxState(box) == PushableCompState::Idle;
+            },
+            240);
+    }
+};
 
 TEST_F(PushableCompTest, OnePushSlidesExactlyOneCellAfterThePushDelay)
 {
@@ -127,13 +140,7 @@ TEST_F(PushableCompTest, AnUnsupportedBoxFallsOntoTerrainOrAnotherBox)
         if (c.boxBelow) makeBox(5, 1);
         Trigger* box = makeBox(5, 4);
         ASSERT_NE(box, nullptr);
-        bool fell = false;
-        ASSERT_TRUE(framesUntil(
-            [&] {
-                fell = fell || boxState(box) == PushableCompState::Falling;
-                return fell && boxState(box) == PushableCompState::Idle;
-            },
-            240));
+        ASSERT_TRUE(fallsAndLands(box));
         EXPECT_FLOAT_EQ(box->getPosition().y, c.restY);
         EXPECT_FLOAT_EQ(box->getPosition().x, 352.0f);
         EXPECT_EQ(soundCount("box_fall"), 1u);
@@ -209,13 +216,7 @@ TEST_F(PushableCompTest, ABoxFallingOntoAHoldSwitchLongLeftAloneHoldsItDown)
     frames(120);
     Trigger* box = makeBox(6, 4);
     ASSERT_NE(box, nullptr);
-    bool fell = false;
-    ASSERT_TRUE(framesUntil(
-        [&] {
-            fell = fell || boxState(box) == PushableCompState::Falling;
-            return fell && boxState(box) == PushableCompState::Idle;
-        },
-        240));
+    ASSERT_TRUE(fallsAndLands(box));
     frames(10);
     EXPECT_EQ(hold->getSwitchState(), SwitchComp::State::On);
     EXPECT_EQ(hold->getOccupantCount(), 1);
