@@ -14,8 +14,8 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 set(LEVELS_PER_CHAPTER 8)
 # The chapter pictures' waits (10 s, chapter 3 15 s, chapter 4 110 s) and a
-# margin for the pan, the fades and the next level's start.
-set(PICTURE_WAIT 10 10 15 110)
+# margin for the pan, the fades and the next level's start, by chapter.
+set(PICTURE_WAIT 0 10 10 15 110)
 
 file(GLOB maps RELATIVE ${SOURCE}/content/map ${SOURCE}/content/map/*_*_*_black.tmx)
 set(keys)

@@ -31,6 +31,11 @@ try:
     import chapter3_late_maps
 except ImportError:
     chapter3_late_maps = None
+try:
+    # Chapter 4's later levels, likewise.
+    import chapter4_late_maps
+except ImportError:
+    chapter4_late_maps = None
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(REPO, "content")
@@ -436,6 +441,9 @@ CHAPTER_MODULES = [chapter1_maps, chapter3_maps] + ([chapter3_late_maps] if chap
 CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter3_maps.CHAPTER_3
 if chapter3_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
+if chapter4_late_maps is not None:
+    CHAPTER_MODULES.append(chapter4_late_maps)
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
 CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
                     for section in CHAPTER_DRAWINGS]
 
