@@ -48,8 +48,44 @@ DRAWING_4_5_1 = air(8, 60) + [
     "############################################################",  # 0
 ]
 
+# 4-6, the box from above. A box (30) stands on a mass (12-33, rows 6-9) over
+# a tunnel; below the mass's right end is a hold switch (34), which runs the
+# raft lying in the spike pit 38-49 only while it is held down; a bump (36)
+# stops a box pushed along the ground short of the pit. Standing on the switch
+# herself she starts the raft, but it halts when she steps off: the box must
+# hold it. The mass cannot be climbed: she makes the blur in the tunnel,
+# flips, drops into its white cavity and flips onto its top (a key there, on
+# 16), pushes the box off the right end onto the switch, drops after it onto
+# the box, jumps the bump and rides the raft over the pit. A box pushed off
+# the left end instead lands on the ground and is pushed back through the
+# tunnel, so nothing can be broken. The first piece is in the cavity at its
+# left end (white 50, black 13), back from where she drops in; the second in
+# the white world past the destination (white 2, black 61): a flip on the
+# far side, there and back.
+DRAWING_4_6_1 = air(13, 64) + [
+    "................K.............O.................................",  # 10: the key and the box
+    "............######################..............................",  # 9: the mass
+    "............######################..............................",  # 8
+    "#...........######################.............................#",  # 7
+    "#...........######################.............................#",  # 6
+    "#..............................................................#",  # 5: the tunnel
+    "#...H..p............s.............S.#................t....D..f.#",  # 4: the switch, the bump
+    "######################################............##############",  # 3: the spike pit
+    "######################################XXXXXXXXXXXX##############",  # 2
+    "################################################################",  # 1
+    "################################################################",  # 0
+]
+RECTS_4_6_1 = [
+    ("black", "raft", 38, 3.5, 2, 0.5, [("switchID", "int", "1"), ("moveLength", "int", "10"),
+                                        ("currLength", "float", "0"), ("direction", "string", "right"),
+                                        ("moveSpeed", "float", "3")]),
+]
+
 CHAPTER_4_LATE = [
     {"name": "4_5_1", "drawing": DRAWING_4_5_1, "monster": "crawler",
      "white": [(4, "tuft"), (22, "stone"), (45, "flower"), (52, "sprout")],
      "white_objects": [(26, "R")]},
+    {"name": "4_6_1", "drawing": DRAWING_4_6_1,
+     "white": [(3, "tuft"), (20, "stone"), (40, "flower"), (58, "tuft")],
+     "white_objects": [(50, "P"), (2, "R")], "rects": RECTS_4_6_1},
 ]
