@@ -81,6 +81,47 @@ RECTS_4_6_1 = [
                                         ("moveSpeed", "float", "3")]),
 ]
 
+# 4-7, everything at once. Two storeys as in 4-5 (a mass 8-29 over a tunnel,
+# rows 6-9; a second mass 24-45, rows 12-15, two blocks over the first's
+# right end), but a crawler paces the first mass's top, under the second
+# mass too, turning at the bumps on its ends (8, 29); on the top of the second mass stands a box
+# (40), and below its right end the hold switch (46), the bump (48) and the
+# raft's spike pit 50-61 of 4-6. She makes the blur in the tunnel and flips
+# into the first cavity; from there she flips onto the first mass (the key,
+# 25) once the crawler has gone by, runs under the second mass, gives the
+# blur back, makes it again and flips into the second cavity before it turns
+# back; from there onto the top, where she pushes the box off onto the
+# switch, follows it down, jumps the bump and rides the raft to the
+# destination (68). The first piece is in the first cavity at its left end
+# (white 62, black 9), back from where she drops in; the second on the top's
+# left end (24), away from the box. A box pushed off the top's left end lands
+# on the first mass and is pushed on off it to the ground, and through the
+# tunnel's far side to the switch; the bump keeps it out of the pit.
+DRAWING_4_7_1 = air(7, 72) + [
+    "........................R...............O...............................",  # 16: the piece, the box
+    "........................######################..........................",  # 15: the upper mass
+    "........................######################..........................",  # 14
+    "........................######################..........................",  # 13
+    "........................######################..........................",  # 12
+    "........................................................................",  # 11: the gap under it
+    "........#.........M......K...#..........................................",  # 10: the crawler between bumps, the key
+    "........######################..........................................",  # 9: the lower mass
+    "........######################..........................................",  # 8
+    "#.......######################.........................................#",  # 7
+    "#.......######################.........................................#",  # 6
+    "#......................................................................#",  # 5: the tunnel
+    "#..H.p..............................s.........S.#...............t...D..#",  # 4: the switch, the bump
+    "##################################################............##########",  # 3: the spike pit
+    "##################################################XXXXXXXXXXXX##########",  # 2
+    "########################################################################",  # 1
+    "########################################################################",  # 0
+]
+RECTS_4_7_1 = [
+    ("black", "raft", 50, 3.5, 2, 0.5, [("switchID", "int", "1"), ("moveLength", "int", "10"),
+                                        ("currLength", "float", "0"), ("direction", "string", "right"),
+                                        ("moveSpeed", "float", "3")]),
+]
+
 CHAPTER_4_LATE = [
     {"name": "4_5_1", "drawing": DRAWING_4_5_1, "monster": "crawler",
      "white": [(4, "tuft"), (22, "stone"), (45, "flower"), (52, "sprout")],
@@ -88,4 +129,7 @@ CHAPTER_4_LATE = [
     {"name": "4_6_1", "drawing": DRAWING_4_6_1,
      "white": [(3, "tuft"), (20, "stone"), (40, "flower"), (58, "tuft")],
      "white_objects": [(50, "P"), (2, "R")], "rects": RECTS_4_6_1},
+    {"name": "4_7_1", "drawing": DRAWING_4_7_1, "monster": "crawler",
+     "white": [(4, "tuft"), (30, "stone"), (52, "flower"), (66, "sprout")],
+     "white_objects": [(62, "P")], "rects": RECTS_4_7_1},
 ]
