@@ -95,8 +95,8 @@ RECTS_4_6_1 = [
 # destination (68). The first piece is in the first cavity at its left end
 # (white 62, black 9), back from where she drops in; the second on the top's
 # left end (24), away from the box. A box pushed off the top's left end lands
-# on the first mass and is pushed on off it to the ground, and through the
-# tunnel's far side to the switch; the bump keeps it out of the pit.
+# on the first mass between its bumps, stuck: a death or a restart brings it
+# back (docs/levels.md).
 DRAWING_4_7_1 = air(7, 72) + [
     "........................R...............O...............................",  # 16: the piece, the box
     "........................######################..........................",  # 15: the upper mass
