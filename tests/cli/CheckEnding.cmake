@@ -1,5 +1,5 @@
-# The game's ending, on the test section 4_8_1 (the last level's last
-# section): the hero starts without control, walks on her own into the ending
+# The game's ending, on the test section 4_8_2 (the last level's last
+# section, shadowing the shipped one): the hero starts without control, walks on her own into the ending
 # item and the level completes with no key pressed. With the rest of chapter
 # 4's pieces found, the level's pan then shows the chapter's picture and
 # waits 110 s, which no key cuts short; after the wait keys end it (the first
@@ -12,7 +12,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 # No keys at all: the walk ends the level, both pieces on her way.
-run_replay(walk "palewayfare-replay 1\nlevel 4_8_1\n")
+run_replay(walk "palewayfare-replay 1\nlevel 4_8_2\n")
 file(READ ${WORK}/walk.json result)
 string(JSON outcome GET "${result}" outcome)
 string(JSON first GET "${result}" pieces 0)
@@ -35,7 +35,7 @@ if(NOT hero_state EQUAL 10)
   message(FATAL_ERROR "the hero must finish in her ending state (10), she is in ${hero_state}")
 endif()
 
-# Levels 4-1 to 4-7 found whole, 4-8 the one to play.
+# Levels 4-1 to 4-7 found whole, 4-8 at its second section.
 set(plain "{\"ChapterLevel\":[")
 foreach(k RANGE 1 24)
   string(APPEND plain "null,")
@@ -43,7 +43,7 @@ endforeach()
 foreach(k RANGE 1 7)
   string(APPEND plain "{\"Pieces\":3,\"Section\":1},")
 endforeach()
-string(APPEND plain "{\"Section\":1}],\"Configure\":{\"CheckPoint\":32},\"data_version\":0}")
+string(APPEND plain "{\"Section\":2}],\"Configure\":{\"CheckPoint\":32},\"data_version\":0}")
 file(WRITE ${WORK}/chapter4.json "${plain}")
 
 # Plays `keys` (replay lines) on the prepared user file for `frames` frames
@@ -54,7 +54,7 @@ function(play_ending name keys frames)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pwdata encode failed")
   endif()
-  run_replay(${name} "palewayfare-replay 1\nlevel 4_8_1\n${keys}" --frames ${frames})
+  run_replay(${name} "palewayfare-replay 1\nlevel 4_8_2\n${keys}" --frames ${frames})
   file(READ ${WORK}/${name}-state.json state)
   string(JSON worlds LENGTH "${state}" worlds)
   if(worlds GREATER 0)

@@ -122,6 +122,47 @@ RECTS_4_7_1 = [
                                         ("moveSpeed", "float", "3")]),
 ]
 
+# 4-8, the top of the tower, in two sections. 4-8-1 climbs three storeys
+# (masses 6-25 rows 6-9, 20-39 rows 12-15, 34-53 rows 18-21, each hanging two
+# blocks over the one below's right end): the blur in the tunnel, a flip into
+# the first cavity and onto the first mass; under the second, the blur given
+# back and made again, into the second cavity and onto the second mass, where
+# a crawler paces between bumps (20, 39) under the third; the blur made a
+# third time under it while the crawler is away, into the third cavity and
+# onto the top, to the destination on its left end (35). A key on the second
+# mass (33), where she flips up behind the crawler. The first piece is on the
+# first mass's left end (7), away from the way up; the second in the third
+# cavity at its right end (white 7, black 52). 4-8-2 is the story's end: on
+# the tower's top she walks on her own (no control, no pad) into the ending
+# item across the way (a zone at 30, shown as the orb of both worlds); the
+# destination, which the map must hold, waits in the white world, out of her
+# reach.
+DRAWING_4_8_1 = air(3, 60) + [
+    "...................................D........................",  # 22: on the top
+    "..................................####################......",  # 21: the third mass
+    "..................................####################......",  # 20
+    "..................................####################......",  # 19
+    "..................................####################......",  # 18
+    "............................................................",  # 17
+    "....................#............K..M..#....................",  # 16: bumps, the key, the crawler
+    "....................####################....................",  # 15: the second mass
+    "....................####################....................",  # 14
+    "....................####################....................",  # 13
+    "....................####################....................",  # 12
+    "............................................................",  # 11
+    ".......P....................................................",  # 10: the first piece
+    "......####################..................................",  # 9: the first mass
+    "......####################..................................",  # 8
+    "#.....####################.................................#",  # 7
+    "#.....####################.................................#",  # 6
+    "#..........................................................#",  # 5: the tunnel
+    "#..H..........................s..............p......f......#",  # 4
+] + ["#" * 60] * 4
+DRAWING_4_8_2 = air(19, 56) + [
+    "#...H....p.........s..................t.......f........#",  # 4: the walk; the ending item on 30
+] + ["#" * 56] * 4
+RECTS_4_8_2 = [("black", "item", 30, 4, 1, 3, [("ItemType", "int", "5")])]
+
 CHAPTER_4_LATE = [
     {"name": "4_5_1", "drawing": DRAWING_4_5_1, "monster": "crawler",
      "white": [(4, "tuft"), (22, "stone"), (45, "flower"), (52, "sprout")],
@@ -132,4 +173,9 @@ CHAPTER_4_LATE = [
     {"name": "4_7_1", "drawing": DRAWING_4_7_1, "monster": "crawler",
      "white": [(4, "tuft"), (30, "stone"), (52, "flower"), (66, "sprout")],
      "white_objects": [(62, "P")], "rects": RECTS_4_7_1},
+    {"name": "4_8_1", "drawing": DRAWING_4_8_1, "monster": "crawler",
+     "white": [(5, "tuft"), (24, "stone"), (40, "flower"), (55, "tuft")],
+     "white_objects": [(7, "R")]},
+    {"name": "4_8_2", "drawing": DRAWING_4_8_2, "hero": [("cancontrol", "int", "0")],
+     "white": [(10, "tuft"), (44, "stone")], "white_objects": [(50, "D")], "rects": RECTS_4_8_2},
 ]

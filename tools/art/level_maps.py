@@ -403,14 +403,14 @@ DRAWING_4_1_1 = ["." * 48] * 3 + [
 ] + ["#" * 48] * 4
 WHITE_OBJECTS_4_1_1 = [(24, "K"), (19, "D")]
 
-# The game's ending, as the last level's last section plays it: the hero
+# The game's ending, as the last level's last section (4-8-2) plays it: the hero
 # starts without control and walks on her own over the level's two pieces
 # into the ending item, a zone across the floor; the destination beyond it is
 # never reached.
-DRAWING_4_8_1 = ["." * 48] * 19 + [
+DRAWING_4_8_2 = ["." * 48] * 19 + [
     "...H......P.....R.......p...s.........f....D....",  # 4
 ] + ["#" * 48] * 4
-RECTS_4_8_1 = [("item", (30, 4), (1, 3), [("ItemType", "int", "5")])]
+RECTS_4_8_2 = [("item", (30, 4), (1, 3), [("ItemType", "int", "5")])]
 
 # The sections the tests play ("test": written to tests/assets/map). Their
 # names are the chapter's own; the tests put tests/assets first on the asset
@@ -428,8 +428,8 @@ TEST_SECTIONS = [
     {"name": "2_1_1", "drawing": DRAWING_2_1_1, "white": [(3, TUFT), (44, STONE)]},
     {"name": "3_1_1", "drawing": DRAWING_3_1_1, "white": [(30, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_3_1_1},
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "white": [(8, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_4_1_1},
-    {"name": "4_8_1", "drawing": DRAWING_4_8_1, "white": [(6, TUFT), (30, STONE)],
-     "hero": [("cancontrol", "int", "0")], "pieces": RECTS_4_8_1},
+    {"name": "4_8_2", "drawing": DRAWING_4_8_2, "white": [(6, TUFT), (30, STONE)],
+     "hero": [("cancontrol", "int", "0")], "pieces": RECTS_4_8_2},
 ]
 for _section in TEST_SECTIONS:
     _section["test"] = True
