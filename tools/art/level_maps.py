@@ -23,9 +23,15 @@ import shutil
 import sys
 
 import chapter1_maps
+import chapter2_maps
 import chapter3_maps
 import moving_maps
 
+try:
+    # Chapter 2's later levels are drawn in a file of their own, when it is there.
+    import chapter2_late_maps
+except ImportError:
+    chapter2_late_maps = None
 try:
     # Chapter 3's later levels are drawn in a file of their own, when it is there.
     import chapter3_late_maps
@@ -102,10 +108,11 @@ OBJECTS = {
           "props": [("tipsId", "int", "6"), ("isShow", "int", "1"), ("tipsText", "string", "tips_push")],
           "place": "air"},
     # The skills' objects: the gravity, clone and blur-zone items (the game
-    # shows every skill item with the flip item's picture), a gravity token
+    # shows the gravity item with its own picture and the others with the
+    # flip item's), a gravity token
     # turned half round (it sends her gravity back down) and a key hung in the
     # air (a check point she reaches walking upside down).
-    "G": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "2")],
+    "G": {"name": "item", "picture": "art/item/gravity.png", "size": (48, 48), "props": [("ItemType", "int", "2")],
           "place": "ground"},
     "L": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "3")],
           "place": "ground"},
@@ -122,6 +129,7 @@ OBJECTS = {
 }
 # The order their tilesets take in a map, when used.
 OBJECT_ORDER = "DXSTFPROQKYwjvVuGLZAJcz"
+
 
 # The opening of a section with "opening": the hero stands in a beginning item
 # that starts the story relay, whose three steps zoom in on her, show the
@@ -434,17 +442,24 @@ TEST_SECTIONS = [
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapters' levels (chapter1_maps.py, chapter3_maps.py and, when it is
-# there, chapter3_late_maps.py), written to content/map.
+# The chapters' levels (chapter1_maps.py, chapter2_maps.py, chapter3_maps.py
+# and, when they are there, chapter2_late_maps.py and chapter3_late_maps.py),
+# written to content/map. A white decoration is (column, kind), or (column,
+# row, kind) on a ground of its own.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
-CHAPTER_MODULES = [chapter1_maps, chapter3_maps] + ([chapter3_late_maps] if chapter3_late_maps else [])
-CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter3_maps.CHAPTER_3
+CHAPTER_MODULES = [module for module in (chapter1_maps, chapter2_maps, chapter2_late_maps, chapter3_maps,
+                                         chapter3_late_maps) if module is not None]
+CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter2_maps.CHAPTER_2
+if chapter2_late_maps is not None:
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter2_late_maps.CHAPTER_2_LATE
+CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_maps.CHAPTER_3
 if chapter3_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
 if chapter4_late_maps is not None:
     CHAPTER_MODULES.append(chapter4_late_maps)
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
-CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
+CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
+                                          for place in section["white"]])
                     for section in CHAPTER_DRAWINGS]
 
 
@@ -462,7 +477,7 @@ def add_marks(marks, where):
 # A chapter's own backdrop, by chapter: the picture of each world
 # (backdrop_art.py draws them), which every section of the chapter shows
 # through its layouts res/C_L_S_WORLD.csb, written with the maps.
-BACKDROPS = {3: chapter3_maps.BACKDROP}
+BACKDROPS = {2: chapter2_maps.BACKDROP, 3: chapter3_maps.BACKDROP}
 
 
 def backdrop_layout(picture):
@@ -471,6 +486,9 @@ def backdrop_layout(picture):
             '    {"type": "Sprite", "name": "bg", "picture": "%s"}\n  ]}\n}\n' % picture)
 
 
+add_marks(chapter2_maps.MARKS, "chapter2_maps.py")
+if chapter2_late_maps is not None:
+    add_marks(getattr(chapter2_late_maps, "MARKS", {}), "chapter2_late_maps.py")
 add_marks(chapter3_maps.MARKS, "chapter3_maps.py")
 if chapter3_late_maps is not None:
     add_marks(getattr(chapter3_late_maps, "MARKS", {}), "chapter3_late_maps.py")
@@ -556,9 +574,14 @@ def decorations_from_marks(solid, marks, width, height):
 
 
 def decorations_by_column(solid, placements, width, height):
+    # Each on the lowest ground of its column, or (column, row, kind) on a
+    # ground of its own (a white floor above a tunnel).
     gids = [[0] * width for _ in range(height)]
-    for x, kind in placements:
-        y = surface_of_column(solid, x)
+    for place in placements:
+        x, kind = place[0], place[-1]
+        y = surface_of_column(solid, x) if len(place) == 2 else place[1]
+        if len(place) == 3:
+            standing_cell(solid, x, y, "white decoration at column %d" % x)
         if kind == "bush":
             if surface_of_column(solid, x + 1) != y:
                 raise DrawingError("white bush at column %d: its two columns stand at different heights" % x)
@@ -681,6 +704,9 @@ def trigger_objects(solid, marks, map_height, first_id, extra_props=None):
                 # turned half round is written by the far corner of the same
                 # rectangle.
                 left, bottom = x * TILE + (TILE - w) // 2, map_height - y * TILE
+                if kind.get("hang"):
+                    # Hung from the top of its cell, against the block above.
+                    bottom -= TILE - h
                 turn = ""
                 if kind.get("rotation") == 180:
                     left, bottom, turn = left + w, bottom - h, ' rotation="180"'
@@ -757,12 +783,14 @@ def schedule_spawners(solid, marks, map_height, first_id):
     return objects
 
 
-def opening_objects(hx, hy, map_height, first_id):
+def opening_objects(hx, hy, map_height, first_id, opening):
     # The beginning item, small, at the hero's feet so that she takes it at
     # once, and the story steps above her (they have no picture of their own).
-    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, OPENING_ITEM)
+    # An opening is the story (True) or its own {"item": ..., "steps": ...}.
+    item_props, step_props = (OPENING_ITEM, OPENING_STEPS) if opening is True else (opening["item"], opening["steps"])
+    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, item_props)
     steps = [rect_object(first_id + 1 + k, "aux", hx * TILE, map_height - (hy + 3 + k) * TILE, TILE, TILE, props)
-             for k, props in enumerate(OPENING_STEPS)]
+             for k, props in enumerate(step_props)]
     return [item] + steps
 
 
@@ -798,11 +826,17 @@ def build_section(section, root):
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
     # Objects of the white map, by white column, each standing on the white
-    # ground of its column.
-    # An entry (x, mark, properties) gives that object properties of its own.
-    white_marks = {(entry[0], surface_of_column(white, entry[0])): entry[1] for entry in section.get("white_objects", [])}
-    white_props = {(entry[0], surface_of_column(white, entry[0])): entry[2]
-                   for entry in section.get("white_objects", []) if len(entry) > 2}
+    # ground of its column: (x, mark), or (x, row, mark) at a cell of its own;
+    # properties of its own may follow the mark.
+    def white_place(entry):
+        at_row = isinstance(entry[1], int)
+        y = entry[1] if at_row else surface_of_column(white, entry[0])
+        rest = entry[2:] if at_row else entry[1:]
+        return (entry[0], y), rest[0], rest[1] if len(rest) > 1 else None
+
+    white_places = [white_place(entry) for entry in section.get("white_objects", [])]
+    white_marks = {cell: mark for cell, mark, _ in white_places}
+    white_props = {cell: props for cell, _, props in white_places if props is not None}
     destinations = len(all_marks(marks, "D")) + len(all_marks(white_marks, "D"))
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
@@ -846,7 +880,7 @@ def build_section(section, root):
                                                 section.get("props"))
     triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
     if section.get("opening"):
-        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers))
+        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers), section["opening"])
     triggers += rect_objects(black, section.get("pieces", []), map_height, len(characters) + 1 + len(triggers))
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
