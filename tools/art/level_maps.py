@@ -37,6 +37,11 @@ try:
     import chapter3_late_maps
 except ImportError:
     chapter3_late_maps = None
+try:
+    # Chapter 4's later levels, likewise.
+    import chapter4_late_maps
+except ImportError:
+    chapter4_late_maps = None
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(REPO, "content")
@@ -406,6 +411,15 @@ DRAWING_4_1_1 = ["." * 48] * 3 + [
 ] + ["#" * 48] * 4
 WHITE_OBJECTS_4_1_1 = [(24, "K"), (19, "D")]
 
+# The game's ending, as the last level's last section (4-8-2) plays it: the hero
+# starts without control and walks on her own over the level's two pieces
+# into the ending item, a zone across the floor; the destination beyond it is
+# never reached.
+DRAWING_4_8_2 = ["." * 48] * 19 + [
+    "...H......P.....R.......p...s.........f....D....",  # 4
+] + ["#" * 48] * 4
+RECTS_4_8_2 = [("item", (30, 4), (1, 3), [("ItemType", "int", "5")])]
+
 # The sections the tests play ("test": written to tests/assets/map). Their
 # names are the chapter's own; the tests put tests/assets first on the asset
 # path, so there these maps shadow the shipped ones.
@@ -422,6 +436,8 @@ TEST_SECTIONS = [
     {"name": "2_1_1", "drawing": DRAWING_2_1_1, "white": [(3, TUFT), (44, STONE)]},
     {"name": "3_1_1", "drawing": DRAWING_3_1_1, "white": [(30, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_3_1_1},
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "white": [(8, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_4_1_1},
+    {"name": "4_8_2", "drawing": DRAWING_4_8_2, "white": [(6, TUFT), (30, STONE)],
+     "hero": [("cancontrol", "int", "0")], "pieces": RECTS_4_8_2},
 ]
 for _section in TEST_SECTIONS:
     _section["test"] = True
@@ -439,6 +455,9 @@ if chapter2_late_maps is not None:
 CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_maps.CHAPTER_3
 if chapter3_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
+if chapter4_late_maps is not None:
+    CHAPTER_MODULES.append(chapter4_late_maps)
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
 CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
                                           for place in section["white"]])
                     for section in CHAPTER_DRAWINGS]
@@ -822,15 +841,17 @@ def build_section(section, root):
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
     # Rectangles are written by their top-left corner, y down from the map's top.
-    def hero_object(object_id, cell, shown_in_black):
+    def hero_object(object_id, cell, shown_in_black, props=()):
         # A hero standing in the white map is shown there: "isShowBlack" 0.
         shown = "" if shown_in_black else '    <property name="isShowBlack" type="int" value="0"/>\n'
+        shown += "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in props)
         return ('  <object id="%d" name="hero" x="%d" y="%d" width="%d" height="%d">\n'
                 '   <properties>\n%s    <property name="name" value="hero"/>\n   </properties>\n  </object>\n'
                 % (object_id, cell[0] * TILE + (TILE - HERO_SIZE[0]) // 2, map_height - cell[1] * TILE - HERO_SIZE[1],
                    HERO_SIZE[0], HERO_SIZE[1], shown))
 
-    characters = [hero_object(1, (hx, hy), True)]
+    # "hero": properties of the hero's own (an ending's "cancontrol" 0).
+    characters = [hero_object(1, (hx, hy), True, section.get("hero", ()))]
     # The clone: a second hero, in either map.
     clones = [("black", cell) for cell in all_marks(marks, "C")] + [("white", cell) for cell in all_marks(white_marks, "C")]
     if len(clones) > 1:
