@@ -16,6 +16,7 @@
 # Once a section is edited in the editor, give it "source": "tmx" below (its
 # drawing is then kept only as a sketch and never written again) or delete
 # its drawing.
+import contextlib
 import hashlib
 import json
 import os
@@ -23,7 +24,14 @@ import shutil
 import sys
 
 import chapter1_maps
+import chapter4_maps
 import moving_maps
+
+try:
+    # Chapter 4's later levels and its ending are drawn in a file of their own.
+    import chapter4_late_maps
+except ImportError:
+    chapter4_late_maps = None
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(REPO, "content")
@@ -110,6 +118,21 @@ OBJECTS = {
 }
 # The order their tilesets take in a map, when used.
 OBJECT_ORDER = "DXSTFPROQKYwjvVuGLZAJcz"
+
+
+def add_marks(marks, source):
+    # Marks a chapter's drawings bring; a mark already taken is refused, so
+    # no drawing can change what another one means.
+    global OBJECT_ORDER
+    for ch, kind in marks.items():
+        if OBJECTS.setdefault(ch, kind) is not kind:
+            raise SystemExit("level_maps: %s gives the mark %r to %s, which level_maps.py already gives to %s"
+                             % (source, ch, kind["name"], OBJECTS[ch]["name"]))
+        OBJECT_ORDER += ch
+
+
+if chapter4_late_maps is not None:
+    add_marks(getattr(chapter4_late_maps, "MARKS", {}), "chapter4_late_maps.py")
 
 # The opening of a section with "opening": the hero stands in a beginning item
 # that starts the story relay, whose three steps zoom in on her, show the
@@ -411,10 +434,15 @@ TEST_SECTIONS = [
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapter's levels (chapter1_maps.py), written to content/map.
+# The chapters' levels (chapter1_maps.py, chapter4_maps.py and, once drawn,
+# chapter4_late_maps.py), written to content/map.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
-CHAPTER_SECTIONS = [dict(section, white=[(x, WHITE_KINDS[kind]) for x, kind in section["white"]])
-                    for section in chapter1_maps.CHAPTER_1]
+CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter4_maps.CHAPTER_4
+if chapter4_late_maps is not None:
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
+CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
+                                          for place in section["white"]])
+                    for section in CHAPTER_DRAWINGS]
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
@@ -498,8 +526,13 @@ def decorations_from_marks(solid, marks, width, height):
 
 def decorations_by_column(solid, placements, width, height):
     gids = [[0] * width for _ in range(height)]
-    for x, kind in placements:
-        y = surface_of_column(solid, x)
+    # Each on the lowest ground of its column, or (column, row, kind) on a
+    # ground of its own (a white floor above a tunnel).
+    for place in placements:
+        x, kind = place[0], place[-1]
+        y = surface_of_column(solid, x) if len(place) == 2 else place[1]
+        if len(place) == 3:
+            standing_cell(solid, x, y, "white decoration at column %d" % x)
         if kind == "bush":
             if surface_of_column(solid, x + 1) != y:
                 raise DrawingError("white bush at column %d: its two columns stand at different heights" % x)
@@ -650,12 +683,14 @@ def schedule_spawners(solid, marks, map_height, first_id):
     return objects
 
 
-def opening_objects(hx, hy, map_height, first_id):
+def opening_objects(hx, hy, map_height, first_id, opening):
     # The beginning item, small, at the hero's feet so that she takes it at
     # once, and the story steps above her (they have no picture of their own).
-    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, OPENING_ITEM)
+    # An opening is the story (True) or its own {"item": ..., "steps": ...}.
+    item_props, step_props = (OPENING_ITEM, OPENING_STEPS) if opening is True else (opening["item"], opening["steps"])
+    item = rect_object(first_id, "item", hx * TILE + TILE // 2 - 4, map_height - hy * TILE - 8, 8, 8, item_props)
     steps = [rect_object(first_id + 1 + k, "aux", hx * TILE, map_height - (hy + 3 + k) * TILE, TILE, TILE, props)
-             for k, props in enumerate(OPENING_STEPS)]
+             for k, props in enumerate(step_props)]
     return [item] + steps
 
 
@@ -682,7 +717,40 @@ def rect_objects(solid, rects, map_height, first_id):
     return objects
 
 
+@contextlib.contextmanager
+def section_marks(section):
+    # A section may bring marks of its own ("marks", as OBJECTS); they hold
+    # for its drawing only, so that two chapters drawn apart can never give
+    # one mark two meanings.
+    global OBJECT_ORDER
+    own = section.get("marks", {})
+    taken = [ch for ch in own if ch in OBJECTS or ch in "#.HCMB^bE" or ch in SINGLE_MARKS]
+    if taken:
+        raise DrawingError("section %s gives its own meaning to the marks %r, which have one already"
+                           % (section["name"], "".join(taken)))
+    order = OBJECT_ORDER
+    OBJECTS.update(own)
+    OBJECT_ORDER += "".join(own)
+    try:
+        yield
+    finally:
+        for ch in own:
+            del OBJECTS[ch]
+        OBJECT_ORDER = order
+
+
+def parse_section(section):
+    # parse_drawing with the section's own marks.
+    with section_marks(section):
+        return parse_drawing(section["drawing"])
+
+
 def build_section(section, root):
+    with section_marks(section):
+        return build_drawn_section(section, root)
+
+
+def build_drawn_section(section, root):
     name, drawing, white_decorations = section["name"], section["drawing"], section["white"]
     black, marks, width, height = parse_drawing(drawing)
     white = white_of(black)
@@ -691,8 +759,9 @@ def build_section(section, root):
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
     # Objects of the white map, by white column, each standing on the white
-    # ground of its column.
-    white_marks = {(x, surface_of_column(white, x)): ch for x, ch in section.get("white_objects", [])}
+    # ground of its column, or (column, row, mark) at a cell of their own.
+    white_marks = {(place[0], surface_of_column(white, place[0]) if len(place) == 2 else place[1]): place[-1]
+                   for place in section.get("white_objects", [])}
     destinations = len(all_marks(marks, "D")) + len(all_marks(white_marks, "D"))
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
@@ -733,7 +802,7 @@ def build_section(section, root):
     triggers, object_tilesets = trigger_objects(black, marks, map_height, len(characters) + 1)
     triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
     if section.get("opening"):
-        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers))
+        triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers), section["opening"])
     triggers += rect_objects(black, section.get("pieces", []), map_height, len(characters) + 1 + len(triggers))
     black_gids = [[1 if cell else 0 for cell in row] for row in black]
     white_gids = [[2 if cell else 0 for cell in row] for row in white]
@@ -741,6 +810,10 @@ def build_section(section, root):
                           characters, triggers, object_tilesets)
     white_objects = {cell: ch for cell, ch in white_marks.items() if ch != "C"}
     white_triggers, white_tilesets = trigger_objects(white, white_objects, map_height, 1 + len(white_characters))
+    # Rectangles of the white map ("white_pieces", by white cells), as the
+    # black map's "pieces".
+    white_triggers += rect_objects(white, section.get("white_pieces", []), map_height,
+                                   1 + len(white_characters) + len(white_triggers))
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), white_characters,
                           white_triggers, white_tilesets)

@@ -1,0 +1,107 @@
+# The drawings of chapter 4's first levels (4-1 to 4-4), read by level_maps.py,
+# which writes their maps to content/map; the chapter's later levels and its
+# ending are drawn in chapter4_late_maps.py. Marks as level_maps.py describes
+# them; a section's own marks are in its "marks" (they hold for its drawing
+# only). White-world decorations and objects go by white column (W - 1 - x for
+# black column x) and stand on the white ground there, or (column, row, mark)
+# at a cell of their own. The moving and shaping pieces are rectangles
+# ("pieces" in the black map, "white_pieces" in the white one: name, the
+# lower-left cell, the size in cells, the properties), drawn as air.
+#
+# The blur (key X, open in chapter 4 only) takes the two-by-two square of air
+# at her feet and ahead of her and carves the same cells, half turned, out of
+# the other world: after a flip at the same spot she drops through. A black
+# mass floating over a tunnel is, in the white world, a closed cavity under a
+# floor two blocks thin: the blur made in the tunnel is the way in, and a flip
+# from the cavity's floor sets her on top of the mass. So the chapter climbs
+# by falling in the other world.
+
+
+def air(rows, width):
+    return ["." * width] * rows
+
+
+# A tip that names the blur key over a lesson of its own, shown from the start.
+def blur_tip(text):
+    return {"name": "tips", "picture": None, "size": (64, 64),
+            "props": [("tipsId", "int", "4"), ("isShow", "int", "1"), ("tipsText", "string", text)], "place": "air"}
+
+
+# The opening of 4-1-1: a fresh entry zooms in on her (the hero's own
+# "zoom_in" preset, the pad hidden), a moment's look at the tower, then the
+# zoom out gives the pad back.
+OPENING_4_1_1 = {
+    "item": [("ItemType", "int", "6"), ("beginID", "int", "1"), ("endID", "int", "2")],
+    "steps": [
+        [("auxID", "int", "1"), ("nextID", "int", "2"), ("auxType", "int", "-1"), ("delay", "float", "1.6")],
+        [("auxID", "int", "2"), ("nextID", "int", "3"), ("auxType", "int", "2"), ("zoom_out", "int", "0"),
+         ("delay", "float", "0.2")],
+    ],
+}
+
+# 4-1-1, the blur. The blur is locked here until she stands in the blur zone
+# (24), under a mass floating two blocks over the ground (16-41, rows 6-10): in
+# the white world that mass is a closed cavity under a floor two blocks thin,
+# the mirror of the tunnel. In the zone the blur's tip shows; once the blur is
+# made the flip's tip is forced, and the flip drops her through the carved
+# floor into the cavity. There she passes a key (white 28, a check point) and
+# walks to the destination (white 16). The first piece is behind the start, on
+# a step (1); the second is in the cavity on a bump (white 36, the mirror of
+# the notch in the mass's top on 19), back the other way from where she lands.
+DRAWING_4_1_1 = air(13, 56) + [
+    "................###.######################..............",  # 10: the mass's top, a notch on 19
+    "................##########################..............",  # 9
+    "................##########################..............",  # 8
+    "#...............##########################.............#",  # 7
+    "#...............##########################.............#",  # 6
+    "#P....................z.v..............................#",  # 5: the tunnel; the blur's and the flip's tips
+    "###.H..p....s.......t...Z..........f..............s....#",  # 4: the blur zone on 24
+] + ["#" * 56] * 4
+
+# 4-1-2, the tower: three slabs float one over the other, each shifted right
+# (12-31 on rows 6-7, 24-43 on rows 10-11, 36-47 on rows 14-15), and none can
+# be climbed: their white mirrors are closed cavities. Under each she makes
+# the blur, flips, drops through the carved floor into the cavity of the slab
+# above her, and flips back onto that slab's top: she climbs by falling in
+# the other world. One blur at a time: on each storey X gives the last one
+# back and X again makes the next (a tip says so, shown by the key on 20,
+# which she passes on the first slab: the spike pit 18-31 under it leaves
+# only its left end to stand under). The destination is on the top slab
+# (45). The first piece is on the left end of the second slab (24), back
+# from where she lands on it; the second in the white world at the far end
+# of the second slab's cavity (white 13), from which the flip back sets her
+# under the third slab.
+MARKS_4_1_2 = {
+    "&": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
+          "props": [("color", "int", "0"), ("switchID", "int", "5")], "place": "ground"},
+    "%": dict(blur_tip("tips_blur_again"), props=[("tipsId", "int", "4"), ("showKey", "int", "5"),
+                                                 ("tipsText", "string", "tips_blur_again")]),
+}
+DRAWING_4_1_2 = air(11, 56) + [
+    ".............................................D..........",  # 16: on the top slab
+    "....................................############........",  # 15: the third slab
+    "....................................############........",  # 14
+    "........................................................",  # 13
+    "........................P...........t...................",  # 12: the second slab's top
+    "........................####################............",  # 11: the second slab
+    "........................####################............",  # 10
+    ".....................%..................................",  # 9: the tip, over the key
+    "..............s.....&...f...............................",  # 8: the first slab's top
+    "............####################........................",  # 7: the first slab
+    "#...........####################.......................#",  # 6
+    "#......................................................#",  # 5
+    "#..H..p....t..f.......................s.........p......#",  # 4
+    "##################..............########################",  # 3: the spike pit
+    "##################..............########################",  # 2
+    "##################XXXXXXXXXXXXXX########################",  # 1
+    "########################################################",  # 0
+]
+
+CHAPTER_4 = [
+    {"name": "4_1_1", "drawing": DRAWING_4_1_1, "opening": OPENING_4_1_1,
+     "white": [(4, 20, "tuft"), (11, 20, "stone"), (22, "sprout"), (33, "tuft"), (45, 20, "flower"), (50, 20, "tuft")],
+     "white_objects": [(28, "K"), (16, "D"), (36, "R")]},
+    {"name": "4_1_2", "drawing": DRAWING_4_1_2, "marks": MARKS_4_1_2,
+     "white": [(3, 24, "tuft"), (9, 24, "stone"), (50, 24, "sprout"), (30, 20, "tuft"), (20, 16, "stone")],
+     "white_objects": [(13, 16, "R")]},
+]
