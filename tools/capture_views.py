@@ -63,16 +63,50 @@ def read_replay(path):
     return header, events
 
 
-def world_spans(events, end):
-    """(world, first, last) level frames spent in each world, away from flips."""
-    spans, world, start = [], "black", 0
+def other(world):
+    return "white" if world == "black" else "black"
+
+
+def world_spans(events, end, clone_world=None):
+    """(world, first, last) level frames spent in each world, away from flips.
+
+    With a clone (chapter 3), Y passes control to the other hero, and the
+    worlds turn to her when she stands in the other one: each hero's world is
+    followed, the one in control's is shown."""
+    spans, start = [], 0
+    heroes = ["black"] + ([clone_world] if clone_world else [])
+    current = 0
     for frame, key, state in events:
-        if key == "b" and state == "down":
-            spans.append((world, start + SETTLE, frame - 2))
-            world = "white" if world == "black" else "black"
+        if state != "down":
+            continue
+        if key == "b":
+            turned = True
+            heroes[current] = other(heroes[current])
+        elif key == "y" and len(heroes) > 1:
+            turned = heroes[1 - current] != heroes[current]
+            current = 1 - current
+        else:
+            continue
+        if turned:
+            spans.append((other(heroes[current]), start + SETTLE, frame - 2))
             start = frame + FLIP_FRAMES + 1
-    spans.append((world, start + SETTLE, end - 2))
+    spans.append((heroes[current], start + SETTLE, end - 2))
     return [s for s in spans if s[2] > s[1]]
+
+
+def clone_world(section):
+    """The world the section's second hero stands in, or None without one."""
+    heroes = {}
+    for world in ("black", "white"):
+        path = os.path.join(ROOT, "content", "map", "%s_%s.tmx" % (section, world))
+        try:
+            with open(path) as f:
+                heroes[world] = len(re.findall(r'<object [^>]*name="hero"', f.read()))
+        except OSError:
+            heroes[world] = 0
+    if heroes["white"]:
+        return "white"
+    return "black" if heroes["black"] > 1 else None
 
 
 def spread(spans, count):
@@ -113,7 +147,7 @@ def section_captures(section, work):
     with open(os.path.join(REPLAYS, section + ".result.json")) as f:
         length = json.load(f)["frames"]
     header, events = read_replay(replay)
-    spans = world_spans(events, length)
+    spans = world_spans(events, length, clone_world(section))
     frames = {FIRST_FRAME: "black"}
     extra = []
     for world in ("black", "white"):

@@ -5,6 +5,7 @@
 #include "physics/RigidbodyComp.h"
 
 #include <cmath>
+#include <utility>
 #include <numbers>
 #include <string>
 
@@ -302,7 +303,13 @@ b2Fixture* RigidbodyComp::createBox(const Size& size, const Vec2& offset, float 
 b2Fixture* RigidbodyComp::createBox(Node* node, float density)
 {
     if (node == nullptr) return nullptr;
-    const Size& box = node->getBoundingBox().size;
+    Size box = node->getBoundingBox().size;
+    // The bounding box is the turned picture's; the box below turns with the
+    // node's angle, so a quarter turn (a one-way door laid down) must start
+    // from the sides the picture had before it.
+    if (std::fabs(std::fmod(std::fabs(node->getRotation()), 180.0f) - 90.0f) < 0.5f) {
+        std::swap(box.width, box.height);
+    }
     Size size{box.width * _sizeFactor.width, box.height * _sizeFactor.height};
     const Vec2& anchor = node->getAnchorPoint();
     Vec2 centre = node->getPosition() +

@@ -59,6 +59,28 @@ b2Fixture* addBox(Trigger& trigger, const GameDataPtr& data, float density = 1.0
     return body->createBox(size, rectCentreFromPivot(data, size), 0.0f, density);
 }
 
+// A one-way door's picture stands upright in its file; the map's rectangle
+// says how the door stands. Upright, the picture is stretched to it; wider
+// than tall, it is turned to lie in it (its chevrons, which point left in the
+// file, then point down). The body, the unit's size and so the door's way
+// follow the picture. Turning alone and exchanging the scales fills the
+// rectangle only for a square picture.
+void fitDoorToRect(Node* model, const GameDataPtr& data)
+{
+    const float width = data->getFloat("width", 0.0f);
+    const float height = data->getFloat("height", 0.0f);
+    const Size& picture = model ? model->getContentSize() : Size{};
+    if (!(width > 0.0f && height > 0.0f && picture.width > 0.0f && picture.height > 0.0f)) return;
+    if (width > height) {
+        model->setRotation(-90.0f);
+        model->setScaleX(height / picture.width);
+        model->setScaleY(width / picture.height);
+    } else {
+        model->setScaleX(width / picture.width);
+        model->setScaleY(height / picture.height);
+    }
+}
+
 // The body's box around the picture, narrowed by `inset` on the left and right.
 b2Fixture* addInsetBox(Trigger& trigger, const GameDataPtr& data, float inset)
 {
@@ -368,6 +390,7 @@ bool Trigger::loadStonepillarWithData(const GameDataPtr& data)
 bool Trigger::loadOneSideDoorWithData(const GameDataPtr& data)
 {
     loadSpriteRenderFromData();
+    fitDoorToRect(getModel(), data);
     loadBody(*this, kBodyKinematic);
     addBox(*this, data);
     configRenderAndRigidbody(data);

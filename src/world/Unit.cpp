@@ -316,10 +316,7 @@ void Unit::raise()
 {
     UnitLayer* layer = getUnitLayer();
     if (!layer || getParent() == layer) return;
-    retain();
-    Node::removeFromParent();
-    layer->addChild(this, getLocalZOrder());
-    release();
+    moveToLayer(layer);
 }
 
 void Unit::concave()
@@ -327,9 +324,16 @@ void Unit::concave()
     World* world = getWorld();
     Node* front = world ? world->getFrontLayer() : nullptr;
     if (!front || getParent() == front) return;
+    moveToLayer(front);
+}
+
+void Unit::moveToLayer(Node* layer)
+{
+    // A change of layer at a flip is no removal: what the unit runs (a wall's
+    // crumbling, a goal's turning, a lever's swing) goes on in the new layer.
     retain();
-    Node::removeFromParent();
-    front->addChild(this, getLocalZOrder());
+    Node::removeFromParentAndCleanup(false);
+    layer->addChild(this, getLocalZOrder());
     release();
 }
 

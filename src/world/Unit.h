@@ -138,6 +138,8 @@ protected:
     bool initUnit(EntityType type);
 
 private:
+    void moveToLayer(Node* layer);
+
     RenderComp* _renderer = nullptr;
     RigidbodyComp* _rigidbody = nullptr;
     CompBase* _status = nullptr;

@@ -163,6 +163,17 @@ new_case(level_hole)
 copy_section(1_3_1)
 expect_problem("map/1_3_1_black.tmx: level 1-3 is never reached in the selection order: level 1-2 before it has no first section")
 
+# A chapter with no level yet: the chapters after it wait for it, in order.
+new_case(chapter_not_made)
+foreach(section 1_2_1 1_3_1 1_4_1 1_5_1 1_6_1 1_7_1 1_8_1 3_1_1 3_2_1)
+  copy_section(${section})
+endforeach()
+expect_clean()
+must_hold("chapter_not_made" "${out}" "note: chapter 3 waits for chapter 2, which has no level yet")
+# A hole inside the waiting chapter is still a fault.
+copy_section(3_4_1)
+expect_problem("map/3_4_1_black.tmx: level 3-4 is never reached in the selection order: level 3-3 before it has no first section")
+
 new_case(past_last_chapter)
 copy_section(5_1_1)
 expect_problem("map/5_1_1_black.tmx: chapter 5 is past the game's last chapter (4)")

@@ -3,7 +3,7 @@
 # stab of section 1-3-1 ends "dead". Both runs end with the level, long before
 # 600 frames after their last key would. In section 1-1-1 the flip is locked
 # until she picks up the flip item: a flip key before it does nothing, one
-# after it turns the worlds.
+# after it turns the worlds. A one-way door holds her on its far side.
 # Run as: cmake -DGAME=path/to/palewayfare -DWORK=dir -P CheckOutcomes.cmake
 # The test sections (tests/assets/map) come first on the asset path and shadow
 # the shipped maps of the same names.
@@ -31,6 +31,31 @@ foreach(frames 420 520)
 endforeach()
 if(NOT flips420 EQUAL 0 OR NOT flips520 EQUAL 1)
   message(FATAL_ERROR "flips ${flips420} before the item's flip key and ${flips520} after it, expected 0 and 1")
+endif()
+
+# The one-way door of the shipped section 1-6-3 (the test sections shadow it,
+# so they stay off the asset path here) stands on its floor, two cells high:
+# walked through rightwards, she is held on its far side, even jumping at it.
+file(WRITE ${WORK}/door.txt "palewayfare-replay 1\nlevel 1_6_3\n30 right down\n400 right up\n410 left down\n470 a down\n472 a up\n600 left up\n")
+execute_process(COMMAND ${GAME} --headless --replay ${WORK}/door.txt --frames 620 --dump-state ${WORK}/door-state.json
+                        --data-dir ${WORK}/data-door
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "door run: exit ${rc}: ${err}")
+endif()
+file(READ ${WORK}/door-state.json dump)
+string(JSON doors LENGTH "${dump}" worlds 0 units)
+math(EXPR last "${doors} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${dump}" worlds 0 units ${i} name)
+  if(name STREQUAL "one_side_door")
+    string(JSON door_x GET "${dump}" worlds 0 units ${i} x)
+  elseif(name STREQUAL "hero")
+    string(JSON hero_x GET "${dump}" worlds 0 units ${i} x)
+  endif()
+endforeach()
+if(NOT DEFINED door_x OR NOT DEFINED hero_x OR hero_x LESS door_x)
+  message(FATAL_ERROR "1-6-3: she came back through the one-way door (hero at ${hero_x}, door at ${door_x})")
 endif()
 
 # The whole of section 1-1-1: up the steps, the flip item, flip at the wall,

@@ -2,8 +2,8 @@
 # Checks the level content before it reaches the game: both maps of every
 # section (sizes, the complement rule cell by cell, hero and destination, the
 # monsters and their records, the flip spots of the drawings, the tilesets and
-# decorations, the puzzle objects against their records), the moves a test
-# ground must offer and what the object sections promise, that every PNG under the
+# decorations, the puzzle objects against their records, a chapter's own
+# backdrop), the moves a test ground must offer and what the object sections promise, that every PNG under the
 # level folders decodes, and that the property lists read the way the
 # engine's strict reader wants. The test sections under tests/assets/map are
 # checked the same way (their pictures are the copies beside them, their
@@ -677,6 +677,26 @@ def drawn_flip_spots(name, test, report):
     return []
 
 
+def check_backdrop(name, content, report):
+    # A chapter with a backdrop of its own shows it in every section: both
+    # layouts are there and name its pictures (level_maps.py writes them).
+    chapter = int(name.split("_")[0])
+    picture = level_maps.BACKDROPS.get(chapter)
+    if not picture:
+        return
+    for world in ("black", "white"):
+        path = os.path.join(content, "res", "%s_%s.csb" % (name, world))
+        try:
+            with open(path, encoding="utf-8") as f:
+                layout = json.load(f)
+            shown = [c.get("picture") for c in layout["root"]["children"] if c.get("name") == "bg"]
+        except (OSError, ValueError, KeyError, TypeError, AttributeError):
+            report.fail(os.path.relpath(path), "missing or unreadable: run tools/art/level_maps.py")
+            continue
+        if shown != [picture % world] or not os.path.isfile(os.path.join(content, "res", picture % world)):
+            report.fail(os.path.relpath(path), "does not show the chapter's backdrop %s" % (picture % world))
+
+
 def main():
     content = os.path.normpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content"))
     report = Report()
@@ -713,6 +733,8 @@ def main():
                         check_test_ground(label, black, monsters, spots, report)
                     check_objects.check_sections(name if test else label, black, white, content,
                                                  sys.modules[__name__], report, used_triggers, test)
+            if not test:
+                check_backdrop(name, content, report)
     check_objects.check_used_records(content, sys.modules[__name__], report, used_triggers)
 
     pngs = sorted(glob.glob(os.path.join(content, "res", "art", "**", "*.png"), recursive=True) +

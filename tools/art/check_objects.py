@@ -147,6 +147,8 @@ def check_object(m, obj, records, content, cm, report):
     gid = int(obj.get("gid", 0)) & 0x1FFFFFFF
     if not gid and (name in RECTANGLES or (name == "item" and as_int(merged.get("ItemType", 0)) == ITEM_BEGINNING)):
         return None
+    if not gid and name == "one_side_door":
+        return lying_door(m, obj, where, report)
     ts = m.tileset_for_object(gid) if gid else None
     if not ts or ts["first"] != gid or ts["count"] != 1:
         report.fail(where, "gid %d is not the first gid of a one-tile tileset" % gid)
@@ -168,6 +170,27 @@ def check_object(m, obj, records, content, cm, report):
         report.fail(where, "switchType %r is not 0, 1 or 2" % merged.get("switchType"))
     return {"name": name, "record": merged, "cell": (x, int(bottom // m.tile[1])), "bottom": bottom,
             "size": size, "left": object_left(obj), "turned": is_turned(obj), "where": where}
+
+
+def lying_door(m, obj, where, report):
+    # A one-way door laid down, a platform or a trapdoor: a rectangle wider
+    # than tall (the game turns the record's upright picture to lie in it),
+    # inside the map and clear of blocks.
+    x, y = float(obj.get("x", 0)), float(obj.get("y", 0))
+    w, h = float(obj.get("width", 0)), float(obj.get("height", 0))
+    tw, th = m.tile
+    if not w > h > 0:
+        report.fail(where, "a one-way door drawn as a rectangle must lie, wider than tall (%g x %g)" % (w, h))
+    elif x < 0 or y < 0 or x + w > m.width * tw or y + h > m.height * th:
+        report.fail(where, "reaches past the map")
+    else:
+        bottom = m.height * th - y - h
+        cells = [(c, r) for c in range(int(x // tw), int((x + w - 1) // tw) + 1)
+                 for r in range(int(bottom // th), int((bottom + h - 1) // th) + 1)]
+        if any(m.solid(c, r) for c, r in cells):
+            report.fail(where, "lies inside a block")
+    return {"name": "one_side_door", "rect": True, "where": where,
+            "cell": (int((x + w / 2) // tw), int((m.height * th - y - h) // th))}
 
 
 def as_float(value):

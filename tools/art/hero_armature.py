@@ -38,6 +38,8 @@ STOCKING = (232, 230, 228)
 SHOE = (62, 58, 68)
 WING = (250, 250, 255)
 WING_MARK = (150, 150, 164)
+WISP = (255, 226, 140)
+WISP_CORE = (255, 252, 236)
 
 
 def shade(c, k):
@@ -167,6 +169,17 @@ def butterfly_picture(closed):
     return pic
 
 
+def wisp_picture():
+    # A small light that floats over the head of the hero in control in
+    # chapter 3, where she and her clone look alike: bone at its middle.
+    pic = Picture(30, 30, 15, 15)
+    pic.fill(circle(0, 0, 13.0), rgba(WISP), 0.18)
+    pic.fill(circle(0, 0, 9.0), rgba(WISP), 0.3)
+    pic.part([(circle(0, 0, 6.4), rgba(WISP))], rgba(INK), 1.4)
+    pic.fill(star(0, 0, 4.6), rgba(WISP_CORE))
+    return pic
+
+
 # ---- bones ---------------------------------------------------------------------
 
 FACES = ["open", "closed", "happy", "hurt"]
@@ -194,6 +207,7 @@ def pictures():
         add("scarf_tail", "scarf_tail" + suffix, scarf_tail_picture(accent, starry))
     add("butterfly", "butterfly_open", butterfly_picture(False))
     add("butterfly", "butterfly_closed", butterfly_picture(True))
+    add("wisp", "wisp", wisp_picture())
     return pics, displays
 
 
@@ -211,9 +225,12 @@ BONES = [
     ("head", "body", 0, 31, 3),
     ("arm_front", "body", 1.5, 27, 4),
     ("butterfly", "", 26, 84, 10),
+    ("wisp", "", 0, 110, 11),
 ]
+# Bones hidden in the setup pose, shown only by the movements that need them.
+HIDDEN_BONES = ("butterfly", "wisp")
 ACCENT_BONES = ("body", "scarf", "scarf_tail")
-GIRL_BONES = [b[0] for b in BONES if b[0] not in ("root", "hip", "butterfly")]
+GIRL_BONES = [b[0] for b in BONES if b[0] not in ("root", "hip") + HIDDEN_BONES]
 BUTTERFLY_HOME = (26, 84)
 
 
@@ -230,7 +247,7 @@ def setup_box(pics, displays):
 
     box = None
     for bone, names in displays.items():
-        if bone == "butterfly":
+        if bone in HIDDEN_BONES:
             continue  # hidden until a movement shows it
         pic = pics[names[0]]
         wx, wy = world(bone)
@@ -449,6 +466,20 @@ def skinned(base, index):
     return out
 
 
+def chapter3_variant(variant):
+    # Chapter 3 asks for "_1" after the skin, for the hero in control only: the
+    # same key frames with the wisp over her head, so that the player tells her
+    # from her clone. It bobs once a loop, and stays still in a single play.
+    out = copy.deepcopy(variant)
+    out["name"] = variant["name"] + "_1"
+    d = variant["duration"]
+    if variant["loop"]:
+        out["bones"]["wisp"] = [K(0, d=0), K(d // 2, y=3, d=0), K(d, d=0)]
+    else:
+        out["bones"]["wisp"] = [K(0, d=0)]
+    return out
+
+
 def all_movements():
     base = base_movements()
     out = []
@@ -458,10 +489,7 @@ def all_movements():
             variant["name"] = name + suffix
             out.append(variant)
             if name not in NO_CHAPTER_3:
-                # Chapter 3 asks for "_1" after the skin; the same key frames serve.
-                chapter3 = copy.deepcopy(variant)
-                chapter3["name"] = name + suffix + "_1"
-                out.append(chapter3)
+                out.append(chapter3_variant(variant))
     title = title_movements()
     out.extend(title.values())
     # The title shows her in the player's skin as well.
@@ -528,7 +556,7 @@ def armature_json(pics, displays, movements):
             bone["z"] = z
         if name in displays:
             bone["displays"] = [{"frame": n, "pivot": pics[n].pivot()} for n in displays[name]]
-            if name == "butterfly":
+            if name in HIDDEN_BONES:
                 bone["display"] = -1
         bones.append(bone)
 

@@ -24,8 +24,15 @@ import shutil
 import sys
 
 import chapter1_maps
+import chapter3_maps
 import chapter4_maps
 import moving_maps
+
+try:
+    # Chapter 3's later levels are drawn in a file of their own, when it is there.
+    import chapter3_late_maps
+except ImportError:
+    chapter3_late_maps = None
 
 try:
     # Chapter 4's later levels and its ending are drawn in a file of their own.
@@ -119,20 +126,6 @@ OBJECTS = {
 # The order their tilesets take in a map, when used.
 OBJECT_ORDER = "DXSTFPROQKYwjvVuGLZAJcz"
 
-
-def add_marks(marks, source):
-    # Marks a chapter's drawings bring; a mark already taken is refused, so
-    # no drawing can change what another one means.
-    global OBJECT_ORDER
-    for ch, kind in marks.items():
-        if OBJECTS.setdefault(ch, kind) is not kind:
-            raise SystemExit("level_maps: %s gives the mark %r to %s, which level_maps.py already gives to %s"
-                             % (source, ch, kind["name"], OBJECTS[ch]["name"]))
-        OBJECT_ORDER += ch
-
-
-if chapter4_late_maps is not None:
-    add_marks(getattr(chapter4_late_maps, "MARKS", {}), "chapter4_late_maps.py")
 
 # The opening of a section with "opening": the hero stands in a beginning item
 # that starts the story relay, whose three steps zoom in on her, show the
@@ -434,15 +427,51 @@ TEST_SECTIONS = [
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapters' levels (chapter1_maps.py, chapter4_maps.py and, once drawn,
-# chapter4_late_maps.py), written to content/map.
+# The chapters' levels (chapter1_maps.py, chapter3_maps.py, chapter4_maps.py
+# and, when they are there, chapter3_late_maps.py and chapter4_late_maps.py),
+# written to content/map.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
-CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter4_maps.CHAPTER_4
+CHAPTER_MODULES = ([chapter1_maps, chapter3_maps] + ([chapter3_late_maps] if chapter3_late_maps else [])
+                   + [chapter4_maps] + ([chapter4_late_maps] if chapter4_late_maps else []))
+CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter3_maps.CHAPTER_3
+if chapter3_late_maps is not None:
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
+CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_maps.CHAPTER_4
 if chapter4_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
+# A white decoration is (column, kind) or (column, row, kind).
 CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
                                           for place in section["white"]])
                     for section in CHAPTER_DRAWINGS]
+
+
+def add_marks(marks, where):
+    # A chapter's own marks join the drawings' (see chapter3_maps.MARKS); a
+    # mark is never given two meanings.
+    global OBJECT_ORDER
+    for ch, kind in marks.items():
+        if ch in OBJECTS or ch in "#.HCMB^bE" or ch in SINGLE_MARKS:
+            raise SystemExit("level_maps: %s gives the mark %r a meaning it already has" % (where, ch))
+        OBJECTS[ch] = kind
+        OBJECT_ORDER += ch
+
+
+# A chapter's own backdrop, by chapter: the picture of each world
+# (backdrop_art.py draws them), which every section of the chapter shows
+# through its layouts res/C_L_S_WORLD.csb, written with the maps.
+BACKDROPS = {3: chapter3_maps.BACKDROP}
+if hasattr(chapter4_maps, "BACKDROP"):
+    BACKDROPS[4] = chapter4_maps.BACKDROP
+
+
+def backdrop_layout(picture):
+    return ('{\n  "version": 1,\n  "comment": "the chapter\'s backdrop, written by tools/art/level_maps.py",\n'
+            '  "root": {"type": "Node", "name": "csb", "children": [\n'
+            '    {"type": "Sprite", "name": "bg", "picture": "%s"}\n  ]}\n}\n' % picture)
+
+
+for _module in CHAPTER_MODULES[1:]:
+    add_marks(getattr(_module, "MARKS", {}), _module.__name__ + ".py")
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
@@ -607,9 +636,21 @@ def tmx_text(width, height, terrain, decoration, characters, triggers, object_ti
     return "".join(out)
 
 
-def trigger_objects(solid, marks, map_height, first_id):
+def object_props(kind_props, extra):
+    # The kind's properties with a section's own for one object on top: one
+    # of the same name replaces the kind's, others are added after them.
+    names = [p[0] for p in extra]
+    return [p for p in kind_props if p[0] not in names] + list(extra)
+
+
+def trigger_objects(solid, marks, map_height, first_id, extra_props=None):
     # The drawn puzzle objects as tile objects, each kind with its own
     # one-tile tileset after the decoration's; returns the objects and tilesets.
+    # extra_props gives some objects, by cell, properties of their own.
+    extra_props = extra_props or {}
+    for cell in extra_props:
+        if cell not in marks or marks[cell] not in OBJECTS:
+            raise DrawingError("properties for cell %r, where the drawing has no object" % (cell,))
     used = [ch for ch in OBJECT_ORDER if all_marks(marks, ch)]
     # Kinds that show the same picture (the two pieces) share its tileset.
     pictures = []
@@ -633,7 +674,8 @@ def trigger_objects(solid, marks, map_height, first_id):
             for k in range(-(-h // TILE)):
                 if is_solid(solid, x, y + k):
                     raise DrawingError("%s at (%d, %d) has no room above it" % (what, x, y))
-            props = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in kind["props"])
+            props = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p
+                            for p in object_props(kind["props"], extra_props.get((x, y), [])))
             if props:
                 props = "   <properties>\n%s   </properties>\n" % props
             if kind["picture"]:
@@ -663,6 +705,41 @@ def rect_object(object_id, name, x, y, w, h, props):
         return text + "/>\n"
     body = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in props)
     return text + ">\n   <properties>\n%s   </properties>\n  </object>\n" % body
+
+
+def rect_text(object_id, name, x, y, w, h, props, map_height):
+    # A rectangle over whole cells, from the bottom-left; the file wants the
+    # top-left corner in points, y down.
+    return rect_object(object_id, name, x * TILE, map_height - (y + h) * TILE, w * TILE, h * TILE, props)
+
+
+def point_rect_text(object_id, name, x, y, w, h, props, map_height):
+    # A rectangle placed in points, from the map's bottom-left, for objects
+    # that do not fill whole cells (a one-way door laid as a platform).
+    return rect_object(object_id, name, x, map_height - (y + h), w, h, props)
+
+
+def with_rects(text, rects, map_height, make=rect_text):
+    # The map's text with the rectangles added to its trigger group, numbered
+    # on from its next object id.
+    head = 'nextobjectid="'
+    start = text.index(head) + len(head)
+    end = text.index('"', start)
+    next_id = int(text[start:end])
+    objects = "".join(make(next_id + k, *r, map_height) for k, r in enumerate(rects))
+    text = text[:start] + str(next_id + len(rects)) + text[end:]
+    empty = ' <objectgroup id="4" name="trigger"/>\n'
+    if empty in text:
+        return text.replace(empty, ' <objectgroup id="4" name="trigger">\n%s </objectgroup>\n' % objects)
+    group = text.index(' <objectgroup id="4" name="trigger">')
+    close = text.index(' </objectgroup>', group)
+    return text[:close] + objects + text[close:]
+
+
+def check_rect(section, name, x, y, w, h):
+    width, height = len(section["drawing"][0]), len(section["drawing"])
+    if x < 0 or y < 0 or x + w > width or y + h > height:
+        raise DrawingError("%s: %s at (%d, %d) size %dx%d leaves the map" % (section["name"], name, x, y, w, h))
 
 
 def schedule_spawners(solid, marks, map_height, first_id):
@@ -759,9 +836,16 @@ def build_drawn_section(section, root):
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
     # Objects of the white map, by white column, each standing on the white
-    # ground of its column, or (column, row, mark) at a cell of their own.
-    white_marks = {(place[0], surface_of_column(white, place[0]) if len(place) == 2 else place[1]): place[-1]
-                   for place in section.get("white_objects", [])}
+    # ground of its column. An entry is (x, mark), (x, row, mark) for a cell
+    # of its own, and either may end with properties of that object's own.
+    white_marks, white_props = {}, {}
+    for entry in section.get("white_objects", []):
+        entry = list(entry)
+        props = entry.pop() if isinstance(entry[-1], (list, tuple)) else None
+        cell = (entry[0], surface_of_column(white, entry[0]) if len(entry) == 2 else entry[1])
+        white_marks[cell] = entry[-1]
+        if props is not None:
+            white_props[cell] = props
     destinations = len(all_marks(marks, "D")) + len(all_marks(white_marks, "D"))
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
@@ -799,7 +883,8 @@ def build_drawn_section(section, root):
                              map_height - my * TILE - size[1], size[0], size[1], section["monster"]))
     for fx, fy in all_marks(marks, "^"):
         standing_cell(black, fx, fy, "the flip spot")
-    triggers, object_tilesets = trigger_objects(black, marks, map_height, len(characters) + 1)
+    triggers, object_tilesets = trigger_objects(black, marks, map_height, len(characters) + 1,
+                                                section.get("props"))
     triggers += schedule_spawners(black, marks, map_height, len(characters) + 1 + len(triggers))
     if section.get("opening"):
         triggers += opening_objects(hx, hy, map_height, len(characters) + 1 + len(triggers), section["opening"])
@@ -809,7 +894,8 @@ def build_drawn_section(section, root):
     black_text = tmx_text(width, height, black_gids, decorations_from_marks(black, marks, width, height),
                           characters, triggers, object_tilesets)
     white_objects = {cell: ch for cell, ch in white_marks.items() if ch != "C"}
-    white_triggers, white_tilesets = trigger_objects(white, white_objects, map_height, 1 + len(white_characters))
+    white_triggers, white_tilesets = trigger_objects(white, white_objects, map_height, 1 + len(white_characters),
+                                                     white_props)
     # Rectangles of the white map ("white_pieces", by white cells), as the
     # black map's "pieces".
     white_triggers += rect_objects(white, section.get("white_pieces", []), map_height,
@@ -817,10 +903,26 @@ def build_drawn_section(section, root):
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), white_characters,
                           white_triggers, white_tilesets)
+    # Objects drawn as rectangles over cells (stone walls and circles,
+    # growers, deformers...): (world, name, x, y, width, height, properties).
+    for r in section.get("rects", []):
+        check_rect(section, *r[1:6])
+    # "point_rects" are the same in points from the map's bottom-left.
+    texts = {"black": black_text, "white": white_text}
+    for world in texts:
+        rects = [r[1:] for r in section.get("rects", []) if r[0] == world]
+        if rects:
+            texts[world] = with_rects(texts[world], rects, map_height)
+        points = [r[1:] for r in section.get("point_rects", []) if r[0] == world]
+        for r in points:
+            if r[1] < 0 or r[2] < 0 or r[1] + r[3] > width * TILE or r[2] + r[4] > map_height:
+                raise DrawingError("%s: %s at (%d, %d) size %dx%d points leaves the map" % ((name,) + tuple(r[:5])))
+        if points:
+            texts[world] = with_rects(texts[world], points, map_height, point_rect_text)
     folder = section_folder(section, root)
     os.makedirs(folder, exist_ok=True)
     writes = []
-    for world, text in (("black", black_text), ("white", white_text)):
+    for world, text in texts.items():
         path = os.path.join(folder, "%s_%s.tmx" % (name, world))
         guard_map(path, text, root)
         writes.append((path, text))
@@ -829,6 +931,11 @@ def build_drawn_section(section, root):
             f.write(text)
         write_stamp(path, text, root)
         print("wrote", os.path.normpath(path))
+    chapter = int(name.split("_")[0])
+    if not section.get("test") and chapter in BACKDROPS:
+        for world in ("black", "white"):
+            write_guarded(os.path.join(root, "content", "res", "%s_%s.csb" % (name, world)),
+                          backdrop_layout(BACKDROPS[chapter] % world), root)
     return [ts[2] for ts in object_tilesets + white_tilesets]
 
 
@@ -839,6 +946,42 @@ def section_folder(section, root):
 
 
 OVERWRITE = set()  # maps (absolute paths) the command line lets the script replace whatever they hold
+
+# ---- deformer shapes: data/deformer_state_NAME.tmx ----
+SHAPE_ICON = "art/block/deformer_black.png"
+
+
+def shape_text(rows, icon):
+    height, width = len(rows), len(rows[0])
+    csv = ",\n".join(",".join("1" if c == "#" else "0" for c in row) for row in rows) + "\n"
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+            'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" nextlayerid="2" nextobjectid="1">\n'
+            ' <properties>\n  <property name="icon" value="%s"/>\n </properties>\n'
+            ' <tileset firstgid="1" name="terrain" tilewidth="%d" tileheight="%d" tilecount="2" columns="2">\n'
+            '  <image source="../map/tiles/terrain.png" width="%d" height="%d"/>\n </tileset>\n'
+            ' <layer id="1" name="terrain" width="%d" height="%d">\n  <data encoding="csv">\n%s</data>\n </layer>\n'
+            '</map>\n' % (width, height, TILE, TILE, icon, TILE, TILE, 2 * TILE, TILE, width, height, csv))
+
+
+def write_shape(name, rows, root):
+    # A shape is drawn upright, '#' a cell of it, centred on its middle tile
+    # (the deformer's own cell): both sides odd, rows of one width.
+    if not rows or len(rows) % 2 == 0 or len(rows[0]) % 2 == 0 or any(len(r) != len(rows[0]) for r in rows):
+        raise DrawingError("deformer shape %r: rows of one odd width, an odd number of them" % name)
+    write_guarded(os.path.join(root, "content", "data", "deformer_state_%s.tmx" % name),
+                  shape_text(rows, SHAPE_ICON), root)
+
+
+def write_guarded(path, text, root):
+    # As the maps are written: never over a file edited since.
+    guard_map(path, text, root)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    write_stamp(path, text, root)
+    print("wrote", os.path.normpath(path))
+
 
 
 def stamp_path(path, root):
@@ -917,6 +1060,9 @@ def main(argv):
     OVERWRITE.update(os.path.abspath(p) for p in overwrite)
     test_pictures = []
     try:
+        for module in CHAPTER_MODULES:
+            for name, rows in getattr(module, "SHAPES", {}).items():
+                write_shape(name, rows, root)
         for section in SECTIONS:
             if section.get("source") == "tmx":
                 keep_map_source(section, root)

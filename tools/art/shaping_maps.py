@@ -3,16 +3,13 @@
 # (content/data/deformer_state_NAME.tmx) and the test sections of stone walls,
 # stone circles, growers and deformers (tests/assets/map). The sections are
 # drawn and written by level_maps.py's rules; the shaping objects, which are
-# rectangles over cells rather than pictures, are then added to the trigger
-# group of the map they stand in.
+# rectangles over cells rather than pictures, are its "rects", added to the
+# trigger group of the map they stand in.
 #   shaping_maps.py [--root DIR] [--overwrite FILE]...   (as level_maps.py: DIR
 #       instead of the repository; a map edited since it was written is not
 #       written over unless named)
-import contextlib
-import io
 import os
 import sys
-import tempfile
 
 import level_maps
 
@@ -20,7 +17,8 @@ TILE = level_maps.TILE
 
 # ---- shape maps ----------------------------------------------------------------
 # Drawn upright, '#' a cell of the shape; the middle tile is the deformer's own
-# cell, so both sides are odd.
+# cell, so both sides are odd (level_maps.write_shape writes them; the chapters'
+# own shapes are in their drawings' files).
 SHAPES = {
     # A wall two blocks high standing in a notch of the floor.
     "closed": [
@@ -35,22 +33,6 @@ SHAPES = {
         "###",
     ],
 }
-SHAPE_ICON = "art/block/deformer_black.png"
-
-
-def shape_text(rows, icon):
-    height, width = len(rows), len(rows[0])
-    csv = ",\n".join(",".join("1" if c == "#" else "0" for c in row) for row in rows) + "\n"
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-            'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" nextlayerid="2" nextobjectid="1">\n'
-            ' <properties>\n  <property name="icon" value="%s"/>\n </properties>\n'
-            ' <tileset firstgid="1" name="terrain" tilewidth="%d" tileheight="%d" tilecount="2" columns="2">\n'
-            '  <image source="../map/tiles/terrain.png" width="%d" height="%d"/>\n </tileset>\n'
-            ' <layer id="1" name="terrain" width="%d" height="%d">\n  <data encoding="csv">\n%s</data>\n </layer>\n'
-            '</map>\n' % (width, height, TILE, TILE, icon, TILE, TILE, 2 * TILE, TILE, width, height, csv))
-
-
 # ---- the test sections ----------------------------------------------------------
 # The turntable that drives a deformer ('N' in the drawings), a tile object like
 # the drawings' others.
@@ -113,69 +95,6 @@ for _section in SECTIONS:
     _section["test"] = True
 
 
-def rect_text(object_id, name, x, y, w, h, props, map_height):
-    # Cells from the bottom-left; the file wants the top-left corner in points, y down.
-    text = ('  <object id="%d" name="%s" x="%d" y="%d" width="%d" height="%d"'
-            % (object_id, name, x * TILE, map_height - (y + h) * TILE, w * TILE, h * TILE))
-    if not props:
-        return text + "/>\n"
-    body = "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in props)
-    return text + ">\n   <properties>\n%s   </properties>\n  </object>\n" % body
-
-
-def with_rects(text, rects, map_height):
-    # The map's text with the rectangles added to its trigger group, numbered
-    # on from its next object id.
-    head = 'nextobjectid="'
-    start = text.index(head) + len(head)
-    end = text.index('"', start)
-    next_id = int(text[start:end])
-    objects = "".join(rect_text(next_id + k, *r, map_height) for k, r in enumerate(rects))
-    text = text[:start] + str(next_id + len(rects)) + text[end:]
-    empty = ' <objectgroup id="4" name="trigger"/>\n'
-    if empty in text:
-        return text.replace(empty, ' <objectgroup id="4" name="trigger">\n%s </objectgroup>\n' % objects)
-    group = text.index(' <objectgroup id="4" name="trigger">')
-    close = text.index(' </objectgroup>', group)
-    return text[:close] + objects + text[close:]
-
-
-def check_rect(section, name, x, y, w, h):
-    width, height = len(section["drawing"][0]), len(section["drawing"])
-    if x < 0 or y < 0 or x + w > width or y + h > height:
-        raise level_maps.DrawingError("%s: %s at (%d, %d) size %dx%d leaves the map" % (section["name"], name, x, y, w, h))
-
-
-def write_guarded(path, text, root):
-    # As level_maps.py writes its maps: never over a map edited since.
-    level_maps.guard_map(path, text, root)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    level_maps.write_stamp(path, text, root)
-    print("wrote", os.path.normpath(path))
-
-
-def build_section(section, root):
-    # level_maps.py draws the section into a scratch root; the rectangles are
-    # added to its text before the maps are written here.
-    map_height = len(section["drawing"]) * TILE
-    for r in section["rects"]:
-        check_rect(section, *r[1:6])
-    with tempfile.TemporaryDirectory() as scratch:
-        with contextlib.redirect_stdout(io.StringIO()):
-            pictures = level_maps.build_section(section, scratch)
-        for world in ("black", "white"):
-            name = "%s_%s.tmx" % (section["name"], world)
-            with open(os.path.join(level_maps.section_folder(section, scratch), name), encoding="utf-8") as f:
-                text = f.read()
-            rects = [r[1:] for r in section["rects"] if r[0] == world]
-            if rects:
-                text = with_rects(text, rects, map_height)
-            write_guarded(os.path.join(level_maps.section_folder(section, root), name), text, root)
-    return pictures
-
-
 def main(argv):
     root = level_maps.REPO
     args = list(argv)
@@ -191,10 +110,9 @@ def main(argv):
     pictures = []
     try:
         for name, rows in SHAPES.items():
-            write_guarded(os.path.join(root, "content", "data", "deformer_state_%s.tmx" % name),
-                          shape_text(rows, SHAPE_ICON), root)
+            level_maps.write_shape(name, rows, root)
         for section in SECTIONS:
-            pictures += build_section(section, root)
+            pictures += level_maps.build_section(section, root)
     except level_maps.DrawingError as e:
         print("shaping_maps: " + str(e), file=sys.stderr)
         return 1

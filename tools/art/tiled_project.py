@@ -49,7 +49,7 @@ PROPERTIES = {
         ("pieces", "int", 0, "with ItemType 7: which piece, 1 the first, 2 the second"),
     ],
     "common_switch": [
-        ("switchType", "int", None, "0 toggles, 1 held while pressed, 2 held while something stands on it"),
+        ("switchType", "int", None, "1 toggles at each arrival, 2 held while something stands on it, any other value turns on at the first arrival and stays on"),
         ("switchID", "int", -1, "what the switch drives: the objects with the same switchID"),
     ],
     "gravity_switch": [("switchID", "int", -1, "what the switch drives: the objects with the same switchID")],

@@ -223,7 +223,9 @@ def crate_hollow(p):
 
 def one_way_door(p):
     # A door of bars standing upright, 32 x 128, with chevrons pointing the way
-    # it lets her through (right; the map's "flipped" turns it round).
+    # it lets her through: left, as a door stood upright does; the map's
+    # "flipped" mirrors it with its way (and a door laid down is turned to
+    # point down).
     cv = Canvas(32, 128)
     cv.rect(0, 0, 32, 128, rgba(p["mid"], 120))
     cv.rect(0, 0, 4, 128, rgba(p["ink"]))
@@ -231,7 +233,7 @@ def one_way_door(p):
     cv.rect(0, 0, 32, 5, rgba(p["ink"]))
     cv.rect(0, 123, 32, 128, rgba(p["ink"]))
     for y0 in (20, 52, 84):
-        cv.polygon([(9, y0), (17, y0), (25, y0 + 12), (17, y0 + 24), (9, y0 + 24), (17, y0 + 12)], rgba(p["ink"]))
+        cv.polygon([(23, y0), (15, y0), (7, y0 + 12), (15, y0 + 24), (23, y0 + 24), (15, y0 + 12)], rgba(p["ink"]))
     return cv
 
 

@@ -130,13 +130,15 @@ def block(base, grain, seed):
 
 def deformer(base, line):
     # Nested squares and corner studs, so a block that changes shape stands out.
+    # The lines are four pixels wide, two on screen at the level's scale: a
+    # one-pixel line down a block reads as a seam in the drawing.
     cv = Canvas(BLOCK, BLOCK, rgba(base))
-    for inset, alpha in ((6, 255), (16, 170), (24, 110)):
+    for inset, alpha in ((6, 255), (16, 170), (25, 110)):
         c = rgba(line, alpha)
-        cv.rect(inset, inset, BLOCK - inset, inset + 2, c)
-        cv.rect(inset, BLOCK - inset - 2, BLOCK - inset, BLOCK - inset, c)
-        cv.rect(inset, inset + 2, inset + 2, BLOCK - inset - 2, c)
-        cv.rect(BLOCK - inset - 2, inset + 2, BLOCK - inset, BLOCK - inset - 2, c)
+        cv.rect(inset, inset, BLOCK - inset, inset + 4, c)
+        cv.rect(inset, BLOCK - inset - 4, BLOCK - inset, BLOCK - inset, c)
+        cv.rect(inset, inset + 4, inset + 4, BLOCK - inset - 4, c)
+        cv.rect(BLOCK - inset - 4, inset + 4, BLOCK - inset, BLOCK - inset - 4, c)
     for x, y in ((3, 3), (BLOCK - 4, 3), (3, BLOCK - 4), (BLOCK - 4, BLOCK - 4)):
         cv.disc(x + 0.5, y + 0.5, 2.0, rgba(line))
     return cv

@@ -58,7 +58,7 @@ std::vector<SectionId> LevelOrder::findSections(const ContentFolder& content, Le
 }
 
 void LevelOrder::check(const ContentFolder& content, const std::vector<SectionId>& sections,
-                       LevelProblems& problems)
+                       LevelProblems& problems, std::vector<std::string>* notes)
 {
     const ChapterLevelManager& levels = ChapterLevelManager::getInstance();
     // (chapter, level) -> the sections named by files, in order.
@@ -104,8 +104,22 @@ void LevelOrder::check(const ContentFolder& content, const std::vector<SectionId
     }
 
     // Levels: the check point moves one index on when a level is finished.
+    // A chapter with no level at all is one not made yet: the chapters after
+    // it are whole and in order, and wait for it (a note, not a problem); a
+    // hole inside a chapter that has levels is a fault of the maps.
+    std::set<int> madeChapters;
+    for (const auto& entry : playable) madeChapters.insert(entry.second.first);
     int expected = 1;
     for (const auto& [index, key] : playable) {
+        while (index > expected && !madeChapters.contains(levels.convertIndexToChapter(expected))) {
+            const int missing = levels.convertIndexToChapter(expected);
+            if (notes) {
+                notes->push_back("chapter " + std::to_string(key.first) + " waits for chapter " +
+                                 std::to_string(missing) + ", which has no level yet: the selection order reaches " +
+                                 "it once chapter " + std::to_string(missing) + " is made");
+            }
+            expected = levels.convertChapterLevelToIndex(missing + 1, 1);
+        }
         if (index == expected) {
             ++expected;
             continue;

@@ -114,12 +114,14 @@ int runCheck(const ContentFolder& content, const std::string& sectionText, bool 
     LevelCheck check(content);
     check.loadCatalogue(problems);
     std::vector<SectionId> sections;
+    std::vector<std::string> notes;
     if (!sectionText.empty()) {
         sections.push_back(*parseSectionId(sectionText));
     } else {
         sections = LevelOrder::findSections(content, problems);
-        if (!anyOrder) LevelOrder::check(content, sections, problems);
+        if (!anyOrder) LevelOrder::check(content, sections, problems, &notes);
     }
+    for (const std::string& note : notes) std::printf("pwlevel: note: %s\n", note.c_str());
     for (const SectionId& id : sections) {
         check.checkSection(id, problems);
         pw::ReleasePool::getInstance().clear();

@@ -41,24 +41,18 @@ void OneSideDoorComp::onCompEnter()
 {
     Unit* unit = getOwner();
     if (!unit) return;
+    // The recipe has fitted the picture to the map's rectangle, turned to lie
+    // in it when it is wider than tall.
     const Size size = unit->getCollideSize();
     const bool lying = size.width > size.height;
     _hideDirection = lying ? Direction::Down : Direction::Left;
     Node* model = unit->getModel();
-    if (lying && model) {
-        // The picture stands upright in its file.
-        model->setRotation(-90.0f);
-        const float sx = model->getScaleX();
-        model->setScaleX(model->getScaleY());
-        model->setScaleY(sx);
-    }
     const GameDataPtr& data = unit->getData();
     if (data && data->getBool("flipped", false)) {
         _hideDirection = getAntiDirection(_hideDirection);
-        if (auto* sprite = dynamic_cast<Sprite*>(model)) {
-            if (lying) sprite->setFlippedY(!sprite->isFlippedY());
-            else sprite->setFlippedX(!sprite->isFlippedX());
-        }
+        // The chevrons run along the picture's own width, which a lying door
+        // has turned upright: mirroring that way turns them round either way.
+        if (auto* sprite = dynamic_cast<Sprite*>(model)) sprite->setFlippedX(!sprite->isFlippedX());
     }
 
     RigidbodyComp* body = unit->getRigidbody();

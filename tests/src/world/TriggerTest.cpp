@@ -1,14 +1,19 @@
 // Triggers: the recipe a name picks (first match), the spawners' layouts, the
-// elastomer's edges and the stab's mirrored copy, in two small worlds with
-// physics and the game's unit factory.
+// elastomer's edges, the stab's mirrored copy and a one-way door's rectangle,
+// in two small worlds with physics and the game's unit factory.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+
+#include "components/effects/OneSideDoorComp.h"
 #include "components/switch/GravitySwitchComp.h"
 #include "components/switch/SwitchComp.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/RigidbodyComp.h"
 #include "src/characters/CharacterTestSupport.h"
 #include "world/DetectorComp.h"
 #include "world/Trigger.h"
@@ -183,6 +188,55 @@ TEST_F(TriggerTest, StabHasAMirroredCloneThatDoesNotCloneAgain)
     EXPECT_TRUE(clones[0]->getData()->getBool("isClone"));
     EXPECT_FALSE(clones[0]->isRecoverable());
     EXPECT_TRUE(stab->isRecoverable());
+}
+
+TEST_F(TriggerTest, AOneWayDoorFillsItsRectangleUprightOrLyingDown)
+{
+    // The picture stands upright in its file, 32 x 128.
+    struct Case {
+        float width, height, rotation;
+        Direction way;
+    };
+    const Case cases[] = {{32.0f, 128.0f, 0.0f, Direction::Left}, {128.0f, 32.0f, -90.0f, Direction::Down}};
+    for (const Case& c : cases) {
+        VariantMap properties = object("one_side_door", 256, 128, c.width, c.height);
+        properties["textureFile"] = VariantValue(picture("door.png", 32, 128));
+        properties["anchor"] = VariantValue("{0.5,0.5}");
+        Trigger* door = make(black, properties);
+        ASSERT_NE(door, nullptr);
+        ASSERT_NE(door->getModel(), nullptr);
+        EXPECT_FLOAT_EQ(door->getModel()->getRotation(), c.rotation);
+        // The body, the unit's size and so the door's way are the map's rectangle.
+        EXPECT_NEAR(door->getCollideSize().width, c.width, 0.01f);
+        EXPECT_NEAR(door->getCollideSize().height, c.height, 0.01f);
+        ASSERT_NE(door->getRigidbody(), nullptr);
+        const b2Fixture* fixture = door->getRigidbody()->getBody()->GetFixtureList();
+        ASSERT_NE(fixture, nullptr);
+        const b2AABB box = fixture->GetAABB(0);
+        // The fixture's box takes in the skin Box2D keeps round a polygon.
+        EXPECT_NEAR((box.upperBound.x - box.lowerBound.x) * PhysicsSystem::PTM_RATIO, c.width, 2.0f);
+        EXPECT_NEAR((box.upperBound.y - box.lowerBound.y) * PhysicsSystem::PTM_RATIO, c.height, 2.0f);
+        auto* comp = OneSideDoorComp::create();
+        door->addComp(comp);
+        EXPECT_EQ(comp->getHideDirection(), c.way) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(TriggerTest, ADoorLaidAsAPlatformHoldsAHeroFallingOntoIt)
+{
+    // Turned over, a door laid down is a platform: she falls onto it from
+    // above and stays on it.
+    VariantMap properties = object("one_side_door", 256, 120, 128, 16);
+    properties["textureFile"] = VariantValue(picture("door.png", 32, 128));
+    properties["anchor"] = VariantValue("{0.5,0.5}");
+    properties["flipped"] = VariantValue(true);
+    Trigger* door = make(black, properties);
+    ASSERT_NE(door, nullptr);
+    door->addComp(OneSideDoorComp::create());
+    Hero* hero = makeHero(black, Vec2{256, 200});
+    ASSERT_NE(hero, nullptr);
+    frames(90);
+    EXPECT_NEAR(hero->getPosition().y, 128.0f, 2.0f);
 }
 
 } // namespace

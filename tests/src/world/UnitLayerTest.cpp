@@ -1,8 +1,10 @@
 // Units and the unit layer on bare worlds: placement from a record, where each
 // kind of unit is parented, delayed removal, the hero list, and the mirrored
-// twin of the hero object.
+// twin of the hero object, and a change of layer that keeps what a unit runs.
 #include <gtest/gtest.h>
 
+#include "engine/actions/Repeat.h"
+#include "engine/actions/TransformActions.h"
 #include "engine/base/ReleasePool.h"
 #include "world/Unit.h"
 #include "world/UnitLayer.h"
@@ -63,6 +65,29 @@ TEST_F(UnitLayerTest, UnitsArePlacedByTheirAnchorAndParentedByKind)
     EXPECT_EQ(monster->getLocalZOrder(), 5);
     EXPECT_EQ(layer->getHero(), nullptr);
     EXPECT_EQ(layer->getAllUnits().size(), 2u);
+}
+
+TEST_F(UnitLayerTest, AUnitChangingLayersKeepsWhatItRuns)
+{
+    // A flip moves a unit between its world's unit layer and front layer: a
+    // stone wall crumbling by a scheduled step, a goal turning by an action,
+    // the pictures of its children shrinking, must all go on.
+    Unit* unit = layer->createTrigger(object("a", 0, 0));
+    ASSERT_NE(unit, nullptr);
+    Node* picture = Node::create();
+    unit->addChild(picture);
+    unit->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    picture->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    unit->schedule([](float) {}, 0.2f, "step");
+    for (int turn = 0; turn < 2; ++turn) {
+        unit->concave();
+        ASSERT_EQ(unit->getParent(), black->getFrontLayer());
+        unit->raise();
+        ASSERT_EQ(unit->getParent(), layer);
+    }
+    EXPECT_EQ(unit->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(picture->getNumberOfRunningActions(), 1u);
+    EXPECT_TRUE(unit->isScheduled("step"));
 }
 
 TEST_F(UnitLayerTest, DelayedRemovalHappensOnceAtTheNextUpdate)
