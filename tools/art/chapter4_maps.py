@@ -17,6 +17,10 @@
 # by falling in the other world.
 
 
+# The chapter's backdrop, by world (chapter4_backdrop.py draws it).
+BACKDROP = "art/bg/chapter_4_%s.png"
+
+
 def air(rows, width):
     return ["." * width] * rows
 
@@ -67,10 +71,7 @@ DRAWING_4_1_1 = air(13, 56) + [
 # back and X again makes the next (a tip says so, shown by the key on 20,
 # which she passes on the first slab: the spike pit 18-31 under it leaves
 # only its left end to stand under). The destination is on the top slab
-# (45). The first piece is on the left end of the second slab (24), back
-# from where she lands on it; the second in the white world at the far end
-# of the second slab's cavity (white 13), from which the flip back sets her
-# under the third slab.
+# (45). The level's pieces are both in 4-1-1.
 MARKS_4_1_2 = {
     "&": {"name": "key_switch", "picture": "art/trigger/key_switch_0.png", "size": (48, 64),
           "props": [("color", "int", "0"), ("switchID", "int", "5")], "place": "ground"},
@@ -82,7 +83,7 @@ DRAWING_4_1_2 = air(11, 56) + [
     "....................................############........",  # 15: the third slab
     "....................................############........",  # 14
     "........................................................",  # 13
-    "........................P...........t...................",  # 12: the second slab's top
+    "....................................t...................",  # 12: the second slab's top
     "........................####################............",  # 11: the second slab
     "........................####################............",  # 10
     ".....................%..................................",  # 9: the tip, over the key
@@ -102,6 +103,6 @@ CHAPTER_4 = [
      "white": [(4, 20, "tuft"), (11, 20, "stone"), (22, "sprout"), (33, "tuft"), (45, 20, "flower"), (50, 20, "tuft")],
      "white_objects": [(28, "K"), (16, "D"), (36, "R")]},
     {"name": "4_1_2", "drawing": DRAWING_4_1_2, "marks": MARKS_4_1_2,
-     "white": [(3, 24, "tuft"), (9, 24, "stone"), (50, 24, "sprout"), (30, 20, "tuft"), (20, 16, "stone")],
-     "white_objects": [(13, 16, "R")]},
+     "white": [(3, 24, "tuft"), (9, 24, "stone"), (50, 24, "sprout"), (30, 20, "tuft"), (20, 16, "stone"),
+               (13, 16, "flower")]},
 ]

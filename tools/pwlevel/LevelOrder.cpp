@@ -104,21 +104,34 @@ void LevelOrder::check(const ContentFolder& content, const std::vector<SectionId
     }
 
     // Levels: the check point moves one index on when a level is finished.
-    // A chapter with no level at all is one not made yet: the chapters after
-    // it are whole and in order, and wait for it (a note, not a problem); a
-    // hole inside a chapter that has levels is a fault of the maps.
-    std::set<int> madeChapters;
-    for (const auto& entry : playable) madeChapters.insert(entry.second.first);
+    // A chapter with no level at all, or whose last levels are not drawn yet,
+    // is one still being made: the chapters after it are whole and in order,
+    // and wait for it (a note, not a problem); a hole between levels of a
+    // chapter is a fault of the maps.
+    std::map<int, int> lastMade; // chapter -> its last playable level
+    for (const auto& entry : playable) {
+        int& last = lastMade[entry.second.first];
+        last = std::max(last, entry.second.second);
+    }
     int expected = 1;
     for (const auto& [index, key] : playable) {
-        while (index > expected && !madeChapters.contains(levels.convertIndexToChapter(expected))) {
-            const int missing = levels.convertIndexToChapter(expected);
+        while (index > expected) {
+            int chapter = 0;
+            int level = 0;
+            levels.convertIndexToChapterLevel(expected, chapter, level);
+            const auto made = lastMade.find(chapter);
+            if (made != lastMade.end() && level <= made->second) break;
             if (notes) {
-                notes->push_back("chapter " + std::to_string(key.first) + " waits for chapter " +
-                                 std::to_string(missing) + ", which has no level yet: the selection order reaches " +
-                                 "it once chapter " + std::to_string(missing) + " is made");
+                const std::string waitedFor =
+                    made == lastMade.end()
+                        ? "chapter " + std::to_string(chapter) + ", which has no level yet"
+                        : "levels " + levelName(chapter, level) + " to " +
+                              levelName(chapter, levels.getMaxLevel()) + ", not made yet";
+                notes->push_back("chapter " + std::to_string(key.first) + " waits for " + waitedFor +
+                                 ": the selection order reaches it once chapter " + std::to_string(chapter) +
+                                 " is made");
             }
-            expected = levels.convertChapterLevelToIndex(missing + 1, 1);
+            expected = levels.convertChapterLevelToIndex(chapter + 1, 1);
         }
         if (index == expected) {
             ++expected;
