@@ -98,6 +98,31 @@ DRAWING_4_1_2 = air(11, 56) + [
     "########################################################",  # 0
 ]
 
+# 4-2, the crate through the floor: in the white world a crate stands on the
+# thin floor over the cavity of a floating mass (16-38, rows 7-8; the crate's
+# mirror is the notch in the tunnel's ground on 38, which she jumps out of).
+# The mass's right end (38) reaches down a row and up two, with a cap over it
+# (row 12): in the white world it is the cavity's lower end, one wide and five
+# deep, where a flip is refused (the cap's mirror is a slit under its floor),
+# beside a ledge two high (white 14-35) with the key and the destination.
+# Elsewhere the tunnel is three high, so a blur there leaves the white floor
+# whole: only a blur under the crate opens it, and the crate drops into the
+# lower end first (the crate falls only while the white world is shown), the
+# step she climbs to the ledge by. The first piece is in the white world
+# far beyond the mass (white 3), by a flip on the open ground; the second on
+# the mass's top (18), by a flip from the ledge and back.
+DRAWING_4_2 = air(11, 52) + [
+    "......................................#.............",  # 12: the cap
+    "....................................................",  # 11
+    "......................................#.............",  # 10: the right end's top
+    "..................R...................#.............",  # 9: on the mass's top
+    "................#######################.............",  # 8: the mass
+    "................#######################.............",  # 7
+    "......................................#.............",  # 6: the right end reaches down
+    "....................................................",  # 5
+    "...H..p......s.........t.......f.........p.....s....",  # 4
+] + ["#" * 52] * 4
+
 CHAPTER_4 = [
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "opening": OPENING_4_1_1,
      "white": [(4, 20, "tuft"), (11, 20, "stone"), (22, "sprout"), (33, "tuft"), (45, 20, "flower"), (50, 20, "tuft")],
@@ -105,4 +130,7 @@ CHAPTER_4 = [
     {"name": "4_1_2", "drawing": DRAWING_4_1_2, "marks": MARKS_4_1_2,
      "white": [(3, 24, "tuft"), (9, 24, "stone"), (50, 24, "sprout"), (30, 20, "tuft"), (20, 16, "stone"),
                (13, 16, "flower")]},
+    {"name": "4_2_1", "drawing": DRAWING_4_2,
+     "white": [(8, 20, "tuft"), (24, 20, "stone"), (44, 20, "sprout"), (26, 15, "tuft"), (33, 15, "flower")],
+     "white_objects": [(13, 20, "O"), (20, 15, "K"), (30, 15, "D"), (3, 20, "P")]},
 ]
