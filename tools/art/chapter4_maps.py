@@ -123,6 +123,36 @@ DRAWING_4_2 = air(11, 52) + [
     "...H..p......s.........t.......f.........p.....s....",  # 4
 ] + ["#" * 52] * 4
 
+# 4-3, the sealed room: the destination is in a closed black room on the
+# ground (walls 18 and 31, rows 4-9, a roof two thick on rows 10-11), its
+# floor over spikes (20-26) and one block thin: a cellar under it (20-30,
+# rows 0-2) keeps any flip out of the room and covers the white ground over
+# it, so the white world cannot be crossed there. The cell by the left wall
+# (19) keeps its ground: a drop there is left by a flip, and the spikes'
+# white mirrors never touch the shaft. In the white world the walls are two
+# shafts down to a tunnel (the roof's mirror, white 16-29, a key on 18): this
+# time she blurs in the white world, and the flip sets her on the roof over
+# the carved cells, through which she drops into the room. Only a drop on
+# 27-30 reaches the destination; a drop on the spikes starts her again at the
+# key. The first piece is on the roof's left end (18), by a flip from the
+# tunnel; the second on the white ground beyond the right shaft (white 11),
+# by walking off the roof's right end and a flip on the ground past the room.
+DRAWING_4_3 = air(10, 48) + [
+    "..................P.............................",  # 12: on the roof
+    "..................##############................",  # 11: the roof
+    "..................##############................",  # 10
+    "..................#............#................",  # 9: the walls
+    "..................#............#................",  # 8
+    "..................#............#................",  # 7
+    "..................#............#................",  # 6
+    "..................#............#................",  # 5
+    "...H..p.....t.....#.XXXXXXX..D.#...s.......f....",  # 4: the spikes and the destination
+    "################################################",  # 3: the room's floor
+    "####################...........#################",  # 2: the cellar
+    "####################...........#################",  # 1
+    "####################...........#################",  # 0
+]
+
 CHAPTER_4 = [
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "opening": OPENING_4_1_1,
      "white": [(4, 20, "tuft"), (11, 20, "stone"), (22, "sprout"), (33, "tuft"), (45, 20, "flower"), (50, 20, "tuft")],
@@ -133,4 +163,7 @@ CHAPTER_4 = [
     {"name": "4_2_1", "drawing": DRAWING_4_2,
      "white": [(8, 20, "tuft"), (24, 20, "stone"), (44, 20, "sprout"), (26, 15, "tuft"), (33, 15, "flower")],
      "white_objects": [(13, 20, "O"), (20, 15, "K"), (30, 15, "D"), (3, 20, "P")]},
+    {"name": "4_3_1", "drawing": DRAWING_4_3,
+     "white": [(40, 19, "tuft"), (34, 19, "stone"), (5, 19, "sprout"), (21, 11, "tuft"), (26, 11, "stone")],
+     "white_objects": [(18, 11, "K"), (11, 19, "R")]},
 ]
