@@ -153,6 +153,33 @@ DRAWING_4_3 = air(10, 48) + [
     "####################...........#################",  # 0
 ]
 
+# 4-4, the crate on the roof: a closed black room on the ground (walls 14 and
+# 33, rows 4-9, its roof on rows 10-11) holds the destination on a ledge two
+# high (26-31) over a cellar, which seals the ledge's white pit; the rest of
+# its floor is deep ground, so a flip takes her in and out there (the first
+# piece is on it, 16). A crate stands on the roof (24), its mirror a notch in
+# the floor of the white tunnel that the room's walls lead down to (a key on
+# white 30, the second piece at the tunnel's far end, white 16). A blur made
+# in the tunnel by the notch carves the roof under the crate, which drops into
+# the room as soon as the black world shows: so she flips from elsewhere in
+# the tunnel onto the roof, walks to the hole and drops in after the crate,
+# the step up to the ledge.
+DRAWING_4_4 = air(10, 48) + [
+    "........................O.......................",  # 12: the crate on the roof
+    "..............####################..............",  # 11: the roof
+    "..............####################..............",  # 10
+    "..............#..................#..............",  # 9: the walls
+    "..............#..................#..............",  # 8
+    "..............#..................#..............",  # 7
+    "..............#...............D..#..............",  # 6: the destination on the ledge
+    "..............#...........######.#..............",  # 5: the ledge
+    "...H..p....t..#.P.....s...######.#...f.....s....",  # 4
+    "################################################",  # 3
+    "##########################......################",  # 2: the cellar
+    "##########################......################",  # 1
+    "##########################......################",  # 0
+]
+
 CHAPTER_4 = [
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "opening": OPENING_4_1_1,
      "white": [(4, 20, "tuft"), (11, 20, "stone"), (22, "sprout"), (33, "tuft"), (45, 20, "flower"), (50, 20, "tuft")],
@@ -166,4 +193,7 @@ CHAPTER_4 = [
     {"name": "4_3_1", "drawing": DRAWING_4_3,
      "white": [(40, 19, "tuft"), (34, 19, "stone"), (5, 19, "sprout"), (21, 11, "tuft"), (26, 11, "stone")],
      "white_objects": [(18, 11, "K"), (11, 19, "R")]},
+    {"name": "4_4_1", "drawing": DRAWING_4_4,
+     "white": [(41, 19, "tuft"), (36, 19, "stone"), (6, 19, "sprout"), (27, 11, "tuft"), (19, 11, "stone")],
+     "white_objects": [(30, 11, "K"), (16, 11, "R")]},
 ]
