@@ -4,6 +4,7 @@
 // from a callback must cost one fixture or one move, never the process.
 #include "physics/RigidbodyComp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <numbers>
@@ -331,6 +332,40 @@ b2Fixture* RigidbodyComp::createBox(Node* node, const GameDataPtr& data, float d
     Vec2 centre = node->getPosition() +
                   Vec2{size.width * (0.5f - anchor.x), size.height * (0.5f - anchor.y)};
     return createPolygonBox(size, centre, -node->getRotation() * kDegreesToRadians, density);
+}
+
+b2Fixture* RigidbodyComp::createBevelledBox(Node* node, float bevel, float density)
+{
+    if (node == nullptr) return nullptr;
+    const Size& box = node->getBoundingBox().size;
+    const float w = box.width * _sizeFactor.width;
+    const float h = box.height * _sizeFactor.height;
+    if (!hasExtent(w, kMinExtent) || !hasExtent(h, kMinExtent)) {
+        logDebug("RigidbodyComp: a bevelled box without size is not created");
+        return nullptr;
+    }
+    const Vec2& anchor = node->getAnchorPoint();
+    const Vec2 centre = node->getPosition() + Vec2{w * (0.5f - anchor.x), h * (0.5f - anchor.y)};
+    const float angle = -node->getRotation() * kDegreesToRadians;
+    if (!isFinite(centre) || !std::isfinite(angle)) return nullptr;
+    const float cx = std::clamp(bevel, 0.0f, w * 0.25f);
+    const float cy = std::clamp(bevel, 0.0f, h * 0.25f);
+    const float x = w * 0.5f;
+    const float y = h * 0.5f;
+    // Counter-clockwise from the right side's lower end.
+    const Vec2 outline[8] = {
+        {x, -y + cy}, {x, y - cy}, {x - cx, y}, {-x + cx, y}, {-x, y - cy}, {-x, -y + cy}, {-x + cx, -y}, {x - cx, -y},
+    };
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    b2Vec2 vertices[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vec2& p = outline[i];
+        vertices[i] = convertToB2Vec2(centre + Vec2{p.x * c - p.y * s, p.x * s + p.y * c});
+    }
+    b2PolygonShape shape;
+    shape.Set(vertices, 8);
+    return createFixture(shape, density);
 }
 
 b2Fixture* RigidbodyComp::createHumanoid(Node* node, float density)

@@ -126,6 +126,11 @@ public:
     b2Fixture* createBox(Node* node, float density = 1.0f);
     // As above with the size ("width", "height", default 0) from the record.
     b2Fixture* createBox(Node* node, const GameDataPtr& data, float density = 1.0f);
+    // The box of createBox(node) with its four corners cut off `bevel` points
+    // each way (at most a quarter of a side). A body sliding along a surface
+    // flush with one of its faces meets a slope at the corner, not a wall's
+    // edge, so it passes the seam instead of catching on it.
+    b2Fixture* createBevelledBox(Node* node, float bevel, float density = 1.0f);
     // A box with bevelled corners around the node's picture, relative to the
     // node (its position is not added). Needs at least 1 x 1 point.
     b2Fixture* createHumanoid(Node* node, float density = 1.0f);

@@ -39,6 +39,7 @@ constexpr int kBlendNormal = 0;
 constexpr int kBlendReverse = 1;
 constexpr int kAffectOpen = 1;
 constexpr int kKeyColorWhite = 7;
+constexpr int kItemTypeGravity = 2;
 constexpr int kItemTypeLight = 7;
 constexpr float kDegreesToRadians = 0.017453292f;
 // A switch's sensor stops this far inside its picture's sides. Fixtures carry
@@ -57,6 +58,19 @@ b2Fixture* addBox(Trigger& trigger, const GameDataPtr& data, float density = 1.0
     const Size& factor = body->getSizeFactor();
     const Size size{data->getFloat("width", 0.0f) * factor.width, data->getFloat("height", 0.0f) * factor.height};
     return body->createBox(size, rectCentreFromPivot(data, size), 0.0f, density);
+}
+
+// The deck of a piece that carries her (a raft, a pane of glass, a floating
+// platform): its corners are cut, so that walking along a floor or a roof
+// flush with the deck she slides onto it instead of catching on its edge.
+constexpr float kDeckBevel = 2.0f;
+
+b2Fixture* addDeckBox(Trigger& trigger, const GameDataPtr& data)
+{
+    RigidbodyComp* body = trigger.getRigidbody();
+    if (!body) return nullptr;
+    if (Node* model = trigger.getModel()) return body->createBevelledBox(model, kDeckBevel);
+    return addBox(trigger, data);
 }
 
 // A one-way door's picture stands upright in its file; the map's rectangle
@@ -157,7 +171,7 @@ bool Trigger::loadRaftWithData(const GameDataPtr& data)
 {
     loadSpriteRenderWithIndex("normalTextures", data->getInt("raftColor", 0));
     loadBody(*this, kBodyKinematic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
@@ -351,7 +365,7 @@ bool Trigger::loadGlassWithData(const GameDataPtr& data)
 {
     loadSpriteRenderFromData();
     loadBody(*this, kBodyKinematic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
@@ -437,7 +451,7 @@ bool Trigger::loadFloatingBoxWithData(const GameDataPtr& data)
 {
     loadSpriteRenderFromData();
     loadBody(*this, kBodyStatic);
-    addBox(*this, data);
+    addDeckBox(*this, data);
     configRenderAndRigidbody(data);
     loadAutoDisplay(1);
     loadDetectorWithDefaultFilter(false);
@@ -457,8 +471,11 @@ bool Trigger::loadTipsWithData(const GameDataPtr& data)
 
 bool Trigger::loadItemWithData(const GameDataPtr& data)
 {
-    const int picture = data->getInt("ItemType", 0) == kItemTypeLight ? 1 : 0;
-    loadSpriteRenderWithIndex("itemTextures", picture);
+    // "itemTextures": the skills' picture, a piece's, the gravity item's (a
+    // record without the third shows the first for it).
+    const int type = data->getInt("ItemType", 0);
+    const int picture = type == kItemTypeLight ? 1 : type == kItemTypeGravity ? 2 : 0;
+    if (!loadSpriteRenderWithIndex("itemTextures", picture) && picture == 2) loadSpriteRenderWithIndex("itemTextures", 0);
     loadBody(*this, kBodyStatic);
     addBox(*this, data);
     makeSensors(*this);

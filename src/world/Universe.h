@@ -251,6 +251,8 @@ private:
     bool _recoverPending = false;
     // The zoom hides the pad and brings back only one that was shown.
     bool _padShownBeforeZoom = true;
+    // The root's scale when the zoom in began, where the zoom out returns.
+    float _scaleBeforeZoom = 1.0f;
     float _playTime = 0.0f;
     std::uint64_t _loadFrame = 0;
     std::optional<FlipStyle> _flipStyleOverride;

@@ -25,6 +25,9 @@ namespace pw {
 namespace {
 
 constexpr float kTiny = 0.001f;
+// The zoom's scaling of the root, so that a zoom out stops a zoom in still
+// under way instead of running beside it.
+constexpr int kZoomActionTag = 0x5A4D;
 const Vec2 kDefaultCameraEase{Universe::kCameraEaseX, Universe::kCameraEaseY};
 
 float floatOf(const Json::Value& record, const char* key, float fallback)
@@ -155,7 +158,13 @@ void Universe::zoomIn(int index)
     const float uiDuration = floatOf(preset, "uiDuration", duration);
     const float scale = floatOf(preset, "scale", 1.5f);
     _cameraEase = JsonUtils::getVec2(preset, "ease", Vec2{1, 1});
-    _root->runAction(EaseSineIn::create(ScaleBy::create(duration, scale)));
+    // To a scale, not by one: a zoom out may come while this still runs (a
+    // key that skips the opening), and must land on the scale from before.
+    _scaleBeforeZoom = _root->getScale();
+    _root->stopActionByTag(kZoomActionTag);
+    Action* zoom = EaseSineIn::create(ScaleTo::create(duration, _scaleBeforeZoom * scale));
+    zoom->setTag(kZoomActionTag);
+    _root->runAction(zoom);
     if (_mobileLayer) {
         _padShownBeforeZoom = _mobileLayer->isVisible() && _mobileLayer->getOpacity() > 0;
         _mobileLayer->runAction(Sequence::create(FadeOut::create(uiDuration), Hide::create()));
@@ -172,8 +181,10 @@ void Universe::zoomOut(int index)
     _cameraEase = kDefaultCameraEase;
     const float duration = floatOf(preset, "duration", 0.0f);
     const float uiDuration = floatOf(preset, "uiDuration", duration);
-    const float scale = floatOf(preset, "scale", 1.5f);
-    if (scale != 0.0f) _root->runAction(EaseSineOut::create(ScaleBy::create(duration, 1.0f / scale)));
+    _root->stopActionByTag(kZoomActionTag);
+    Action* zoom = EaseSineOut::create(ScaleTo::create(duration, _scaleBeforeZoom));
+    zoom->setTag(kZoomActionTag);
+    _root->runAction(zoom);
     if (_mobileLayer) {
         // A pad the player never had (a desktop's, hidden until touched)
         // stays hidden.

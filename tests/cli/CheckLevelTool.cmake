@@ -169,10 +169,22 @@ foreach(section 1_2_1 1_3_1 1_4_1 1_5_1 1_6_1 1_7_1 1_8_1 3_1_1 3_2_1)
   copy_section(${section})
 endforeach()
 expect_clean()
+run_tool(${CASE_DIR} check --content .) # expect_clean keeps its output to itself
 must_hold("chapter_not_made" "${out}" "note: chapter 3 waits for chapter 2, which has no level yet")
 # A hole inside the waiting chapter is still a fault.
 copy_section(3_4_1)
 expect_problem("map/3_4_1_black.tmx: level 3-4 is never reached in the selection order: level 3-3 before it has no first section")
+# A chapter whose last levels are not drawn yet: the chapters after it wait too,
+# but a hole between its drawn levels is a fault.
+new_case(chapter_partly_made)
+foreach(section 1_2_1 1_3_1 1_4_1 1_5_1 1_6_1 1_7_1 1_8_1 2_1_1 2_2_1 3_1_1)
+  copy_section(${section})
+endforeach()
+expect_clean()
+run_tool(${CASE_DIR} check --content .) # expect_clean keeps its output to itself
+must_hold("chapter_partly_made" "${out}" "note: chapter 3 waits for levels 2-3 to 2-8, not made yet")
+copy_section(2_4_1)
+expect_problem("map/2_4_1_black.tmx: level 2-4 is never reached in the selection order: level 2-3 before it has no first section")
 
 new_case(past_last_chapter)
 copy_section(5_1_1)

@@ -17,11 +17,14 @@ SWITCH_HOLD = 2
 # box either fills a cell on the ground or falls from where it is drawn.
 STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_side_door", "deformer_switch",
             "raft_switch")
+# Of those, what may hang under a roof instead, for a hero upside down.
+HANGING = ("key_switch", "item", "common_switch")
 # Objects drawn as plain rectangles: no picture of their own (tips name a key,
 # story steps and spawners have none), and the beginning item of an opening,
 # taken where the hero starts.
 RECTANGLES = ("tips", "aux", "schedule_block")
 ITEM_BEGINNING = 6
+ITEM_GRAVITY = 2
 # Objects that shape the terrain are rectangles over whole cells too, their
 # records (and sounds) checked like the pictured ones'.
 SHAPING_RECTANGLES = ("stone", "stonehenge", "grower", "deformer")
@@ -33,6 +36,8 @@ RECT_KINDS = ("raft", "raft_switch", "elevator", "floating", "glass", "domino", 
 TOKEN_BODY = 0.8
 # A jump lifts her feet about 104 points (take-off 640 against gravity 1960).
 JUMP_RISE = 640.0 ** 2 / (2 * 1960.0)
+# An elastomer's first throw (its record's velocityUp1) rises this far.
+BOUNCE_RISE = 900.0 ** 2 / (2 * 1960.0)
 
 
 def catalogue(content, report):
@@ -54,7 +59,10 @@ def game_picture(name, record):
     # The picture the trigger's recipe shows for this record.
     if name == "item":
         textures = record.get("itemTextures")
-        index = 1 if as_int(record.get("ItemType", 0)) == ITEM_PIECE else 0
+        kind = as_int(record.get("ItemType", 0))
+        index = 1 if kind == ITEM_PIECE else 2 if kind == ITEM_GRAVITY else 0
+        if index == 2 and isinstance(textures, list) and len(textures) <= index:
+            index = 0
         return textures[index] if isinstance(textures, list) and len(textures) > index else None
     return record.get("textureFile")
 
@@ -238,7 +246,32 @@ def shaping_rectangle(m, obj, name, where, report):
             "cell": (int(x // tw), int((m.height * th - y - h) // th))}
 
 
-def check_placement(m, o, cm, report):
+# The moving pieces she stands on or hangs from at their place in the map.
+DECKS = ("raft", "floating", "glass")
+
+
+def deck_faces(objects, m, x):
+    # The tops and undersides (in points) of the decks over column x.
+    faces = []
+    for o in objects:
+        if o.get("rect") and o["name"] in DECKS and o["left"] < (x + 1) * m.tile[0] and \
+                o["left"] + o["size"][0] > x * m.tile[0]:
+            faces.append((o["bottom"] + o["size"][1], o["bottom"]))
+    return faces
+
+
+def riding_into(objects, m, x, body_bottom, cm):
+    # A token in an elevator's shaft is met riding one of its rafts up: the
+    # shaft reaches within her height of the token's body.
+    for o in objects:
+        if o.get("rect") and o["name"] == "elevator" and o["left"] < (x + 1) * m.tile[0] and \
+                o["left"] + o["size"][0] > x * m.tile[0] and \
+                o["bottom"] <= body_bottom <= o["bottom"] + o["size"][1] + cm.HERO_SIZE[1]:
+            return True
+    return False
+
+
+def check_placement(m, o, cm, report, decks=()):
     if o.get("rect"):
         if o.get("moving"):
             check_rect_placement(m, o, cm, report)
@@ -252,34 +285,56 @@ def check_placement(m, o, cm, report):
     cols = range(int(x_left // m.tile[0]), int((x_left + w - 1) // m.tile[0]) + 1)
     rows = range(int(o["bottom"] // m.tile[1]), int((o["bottom"] + h - 1) // m.tile[1]) + 1)
     x, row = o["cell"]
-    top_row = int((o["bottom"] + h) // m.tile[1])
-    # Hung under a roof: met by a hero walking upside down beneath it.
-    under_roof = top_row < m.height and m.solid(x, top_row)
-    if o["name"] in STANDING and not (o["name"] == "key_switch" and under_roof):
+    # Hung under a roof (a key, a lever or a piece): met by a hero walking
+    # upside down beneath it.
+    under_roof = row + 1 < m.height and m.solid(x, row + 1)
+    # A piece may also hang in mid-air, met from a raft, a platform or a jump.
+    piece = o["name"] == "item" and as_int(o["record"].get("ItemType", 0)) == ITEM_PIECE
+    if o["name"] in STANDING and not (o["name"] in HANGING and (under_roof or piece)):
         cm.check_standing(m, x_left, w, o["bottom"], "%s %s" % (o["name"], o["where"]), report)
         return
     # A token (or a key under a roof): in the air, clear of blocks.
     if any(m.solid(c, r) for c in cols for r in rows if 0 <= c < m.width and 0 <= r < m.height):
         report.fail(o["where"], "hangs inside a block")
         return
-    if o["name"] == "key_switch":
+    if o["name"] in HANGING:
         return
     if o.get("turned"):
-        # Turned half round it sends her gravity down: it is met hanging from
-        # the ceiling above it, within her height of it.
-        ceiling = next((r for r in range(row, m.height) if m.solid(x, r)), None)
+        # Turned half round it sends her gravity down: it is met by a hero
+        # hanging from the ceiling above it, walking when it is within her
+        # height of it, else by a jump (which takes her down, away from the
+        # ceiling), as an upright token is met from the floor.
+        ceiling = next((r * m.tile[1] for r in range(row, m.height) if m.solid(x, r)), None)
         body_top = o["bottom"] + h - h * (1 - TOKEN_BODY) / 2
-        if ceiling is None or ceiling * m.tile[1] - body_top >= cm.HERO_SIZE[1]:
-            report.fail(o["where"], "turned half round, it is out of reach of a hero walking under a ceiling")
+        # A pane or a raft over it is a ceiling too.
+        undersides = [under for _, under in deck_faces(decks, m, x) if under >= body_top]
+        if undersides:
+            ceiling = min(undersides + ([ceiling] if ceiling is not None else []))
+        if ceiling is None or ceiling - body_top >= cm.HERO_SIZE[1] + JUMP_RISE:
+            report.fail(o["where"], "turned half round, it is out of reach of a hero hanging under a ceiling, "
+                                    "even jumping")
         return
-    ground = next((r for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
+    ground = next((r * m.tile[1] for r in range(row, 0, -1) if m.solid(x, r - 1)), None)
+    # A deck under it (a raft, a floating platform, a pane) is ground too.
+    body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2
+    if riding_into(decks, m, x, body_bottom, cm):
+        return
+    tops = [top for top, _ in deck_faces(decks, m, x) if top <= body_bottom]
+    if tops:
+        ground = max(tops + ([ground] if ground is not None else []))
     if ground is None:
         report.fail(o["where"], "has no ground under it to jump from")
         return
-    body_bottom = o["bottom"] + h * (1 - TOKEN_BODY) / 2 - ground * m.tile[1]
+    # An elastomer at most two cells aside throws her higher than a jump.
+    centre = x_left + w / 2
+    springs = [s["bottom"] + s["size"][1] for s in decks
+               if s.get("rect") and s["name"] == "elastomer" and s["bottom"] + s["size"][1] <= o["bottom"]
+               and abs(s["left"] + s["size"][0] / 2 - centre) <= 2 * m.tile[0]]
+    rise = max([JUMP_RISE] + [top - ground + BOUNCE_RISE for top in springs])
+    body_bottom -= ground
     if body_bottom <= cm.HERO_SIZE[1]:
         report.fail(o["where"], "is touched by walking under it (%g above the ground)" % body_bottom)
-    elif body_bottom >= cm.HERO_SIZE[1] + JUMP_RISE:
+    elif body_bottom >= cm.HERO_SIZE[1] + rise:
         report.fail(o["where"], "is out of a jump's reach (%g above the ground)" % body_bottom)
 
 
@@ -348,13 +403,16 @@ def check_sections(name, black, white, content, cm, report, seen_records, test):
     records, effects = catalogue(content, report)
     placed = []
     for m in (black, white):
+        objects = []
         for obj in m.groups.get("trigger", []):
             o = check_object(m, obj, records, content, cm, report)
             if o:
                 seen_records.add("trigger_" + o["name"])
-                check_placement(m, o, cm, report)
-                if m is black:
-                    placed.append(o)
+                objects.append(o)
+        for o in objects:
+            check_placement(m, o, cm, report, objects)
+        if m is black:
+            placed += objects
     heroes = [o for o in black.groups.get("character", []) if cm.name_of(o) == "hero"]
     if test and name in OBJECT_SECTIONS and len(heroes) == 1:
         hero = heroes[0]

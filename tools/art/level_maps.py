@@ -24,10 +24,16 @@ import shutil
 import sys
 
 import chapter1_maps
+import chapter2_maps
 import chapter3_maps
 import chapter4_maps
 import moving_maps
 
+try:
+    # Chapter 2's later levels are drawn in a file of their own, when it is there.
+    import chapter2_late_maps
+except ImportError:
+    chapter2_late_maps = None
 try:
     # Chapter 3's later levels are drawn in a file of their own, when it is there.
     import chapter3_late_maps
@@ -105,10 +111,11 @@ OBJECTS = {
           "props": [("tipsId", "int", "6"), ("isShow", "int", "1"), ("tipsText", "string", "tips_push")],
           "place": "air"},
     # The skills' objects: the gravity, clone and blur-zone items (the game
-    # shows every skill item with the flip item's picture), a gravity token
+    # shows the gravity item with its own picture and the others with the
+    # flip item's), a gravity token
     # turned half round (it sends her gravity back down) and a key hung in the
     # air (a check point she reaches walking upside down).
-    "G": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "2")],
+    "G": {"name": "item", "picture": "art/item/gravity.png", "size": (48, 48), "props": [("ItemType", "int", "2")],
           "place": "ground"},
     "L": {"name": "item", "picture": "art/item/flip.png", "size": (48, 48), "props": [("ItemType", "int", "3")],
           "place": "ground"},
@@ -427,19 +434,24 @@ TEST_SECTIONS = [
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapters' levels (chapter1_maps.py, chapter3_maps.py, chapter4_maps.py
-# and, when they are there, chapter3_late_maps.py and chapter4_late_maps.py),
-# written to content/map.
+# The chapters' levels (chapter1_maps.py, chapter2_maps.py, chapter3_maps.py,
+# chapter4_maps.py and, when they are there, chapter2_late_maps.py,
+# chapter3_late_maps.py and chapter4_late_maps.py), written to content/map. A
+# white decoration is (column, kind), or (column, row, kind) on a ground of its
+# own.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
-CHAPTER_MODULES = ([chapter1_maps, chapter3_maps] + ([chapter3_late_maps] if chapter3_late_maps else [])
-                   + [chapter4_maps] + ([chapter4_late_maps] if chapter4_late_maps else []))
-CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter3_maps.CHAPTER_3
+CHAPTER_MODULES = [module for module in (chapter1_maps, chapter2_maps, chapter2_late_maps, chapter3_maps,
+                                         chapter3_late_maps, chapter4_maps, chapter4_late_maps)
+                   if module is not None]
+CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter2_maps.CHAPTER_2
+if chapter2_late_maps is not None:
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter2_late_maps.CHAPTER_2_LATE
+CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_maps.CHAPTER_3
 if chapter3_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
 CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_maps.CHAPTER_4
 if chapter4_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
-# A white decoration is (column, kind) or (column, row, kind).
 CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
                                           for place in section["white"]])
                     for section in CHAPTER_DRAWINGS]
@@ -459,9 +471,7 @@ def add_marks(marks, where):
 # A chapter's own backdrop, by chapter: the picture of each world
 # (backdrop_art.py draws them), which every section of the chapter shows
 # through its layouts res/C_L_S_WORLD.csb, written with the maps.
-BACKDROPS = {3: chapter3_maps.BACKDROP}
-if hasattr(chapter4_maps, "BACKDROP"):
-    BACKDROPS[4] = chapter4_maps.BACKDROP
+BACKDROPS = {2: chapter2_maps.BACKDROP, 3: chapter3_maps.BACKDROP, 4: chapter4_maps.BACKDROP}
 
 
 def backdrop_layout(picture):
@@ -470,8 +480,15 @@ def backdrop_layout(picture):
             '    {"type": "Sprite", "name": "bg", "picture": "%s"}\n  ]}\n}\n' % picture)
 
 
-for _module in CHAPTER_MODULES[1:]:
-    add_marks(getattr(_module, "MARKS", {}), _module.__name__ + ".py")
+add_marks(chapter2_maps.MARKS, "chapter2_maps.py")
+if chapter2_late_maps is not None:
+    add_marks(getattr(chapter2_late_maps, "MARKS", {}), "chapter2_late_maps.py")
+add_marks(chapter3_maps.MARKS, "chapter3_maps.py")
+if chapter3_late_maps is not None:
+    add_marks(getattr(chapter3_late_maps, "MARKS", {}), "chapter3_late_maps.py")
+add_marks(getattr(chapter4_maps, "MARKS", {}), "chapter4_maps.py")
+if chapter4_late_maps is not None:
+    add_marks(getattr(chapter4_late_maps, "MARKS", {}), "chapter4_late_maps.py")
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
@@ -554,9 +571,9 @@ def decorations_from_marks(solid, marks, width, height):
 
 
 def decorations_by_column(solid, placements, width, height):
-    gids = [[0] * width for _ in range(height)]
     # Each on the lowest ground of its column, or (column, row, kind) on a
     # ground of its own (a white floor above a tunnel).
+    gids = [[0] * width for _ in range(height)]
     for place in placements:
         x, kind = place[0], place[-1]
         y = surface_of_column(solid, x) if len(place) == 2 else place[1]
@@ -684,6 +701,9 @@ def trigger_objects(solid, marks, map_height, first_id, extra_props=None):
                 # turned half round is written by the far corner of the same
                 # rectangle.
                 left, bottom = x * TILE + (TILE - w) // 2, map_height - y * TILE
+                if kind.get("hang"):
+                    # Hung from the top of its cell, against the block above.
+                    bottom -= TILE - h
                 turn = ""
                 if kind.get("rotation") == 180:
                     left, bottom, turn = left + w, bottom - h, ' rotation="180"'
@@ -836,16 +856,17 @@ def build_drawn_section(section, root):
     hx, hy = one_mark(marks, "H")
     standing_cell(black, hx, hy, "the hero")
     # Objects of the white map, by white column, each standing on the white
-    # ground of its column. An entry is (x, mark), (x, row, mark) for a cell
-    # of its own, and either may end with properties of that object's own.
-    white_marks, white_props = {}, {}
-    for entry in section.get("white_objects", []):
-        entry = list(entry)
-        props = entry.pop() if isinstance(entry[-1], (list, tuple)) else None
-        cell = (entry[0], surface_of_column(white, entry[0]) if len(entry) == 2 else entry[1])
-        white_marks[cell] = entry[-1]
-        if props is not None:
-            white_props[cell] = props
+    # ground of its column: (x, mark), or (x, row, mark) at a cell of its own;
+    # properties of its own may follow the mark.
+    def white_place(entry):
+        at_row = isinstance(entry[1], int)
+        y = entry[1] if at_row else surface_of_column(white, entry[0])
+        rest = entry[2:] if at_row else entry[1:]
+        return (entry[0], y), rest[0], rest[1] if len(rest) > 1 else None
+
+    white_places = [white_place(entry) for entry in section.get("white_objects", [])]
+    white_marks = {cell: mark for cell, mark, _ in white_places}
+    white_props = {cell: props for cell, _, props in white_places if props is not None}
     destinations = len(all_marks(marks, "D")) + len(all_marks(white_marks, "D"))
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)

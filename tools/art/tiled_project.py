@@ -81,6 +81,14 @@ PROPERTIES = {
         ("fallingSpeed", "float", None, "points a second it sinks under a rider (below 0)"),
     ],
     "elastic_edge": [("direction", "string", None, "\"up\", \"down\", \"left\" or \"right\": where it throws")],
+    "tips": [
+        ("tipsId", "int", 0, "the lesson: 1 jump, 2 flip, 3 clone, 4 blur, 5 and 6 walk; 9 and 10 a picture of its own"),
+        ("tipsText", "string", "", "the string naming the lesson beside its key; empty: the lesson's own"),
+        ("isShow", "bool", False, "shown from the start"),
+        ("showKey", "int", -2, "shown when the switch of this id turns on"),
+        ("hideKey", "int", -2, "gone for good when the switch of this id turns on"),
+        ("showItem", "int", 0, "shown when an item of this type is taken (2 the gravity item); 0 none"),
+    ],
 }
 
 # The tiles of a map's "decoration" tileset are a class of their own.

@@ -121,10 +121,14 @@ def key_switch(p, colour, lit):
         glow(cv, 24, 24, 22, p["glow"], 170)
     ring(cv, 24, 18, 12, 6, rgba(p["ink"]))
     ring(cv, 24, 18, 9, 6, rgba(colour))
+    # The shaft and teeth are ink alone, six points (three pixels at half
+    # size) wide: wherever the key lands between pixels the shaft keeps two
+    # whole columns. A coloured stripe inside an outline makes bands of one
+    # pixel, blended at both edges, that can sit between two blends of the
+    # same brightness and read as a lone one-pixel line.
     cv.rect(21, 28, 27, 58, rgba(p["ink"]))
-    cv.rect(22, 29, 26, 57, rgba(colour))
-    cv.rect(27, 44, 34, 49, rgba(p["ink"]))
-    cv.rect(27, 52, 37, 57, rgba(p["ink"]))
+    cv.rect(27, 44, 34, 50, rgba(p["ink"]))
+    cv.rect(27, 52, 37, 58, rgba(p["ink"]))
     return cv
 
 

@@ -228,8 +228,8 @@ def border_mud(seed):
 
 # ---- backdrops -------------------------------------------------------------------
 
-def backdrop(top, bottom, glow):
-    w, h = 256, 144
+def backdrop(top, bottom, glow, w=256, h=144, paint=None):
+    # The sky; paint(x, y, colour), when given, lays scenery over each pixel.
     cv = Canvas(w, h)
     for y in range(h):
         t = y / (h - 1)
@@ -238,6 +238,8 @@ def backdrop(top, bottom, glow):
             # A faint light in the upper middle keeps the gradient from looking flat.
             d = math.hypot((x - w * 0.5) / w, (y - h * 0.3) / h)
             c = mix(row, glow, max(0.0, 0.35 - d) * 0.9)
+            if paint:
+                c = paint(x, y, c)
             i = (y * w + x) * 4
             cv.px[i:i + 4] = bytes(rgba(c))
     return cv

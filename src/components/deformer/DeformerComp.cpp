@@ -2,9 +2,11 @@
 // map files and saves and become file names, so only plain names are taken.
 #include "components/deformer/DeformerComp.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "characters/Character.h"
+#include "characters/StatusComp.h"
 #include "components/ObjectDescription.h"
 #include "components/deformer/DeformerState.h"
 #include "components/effects/SoundEffectComp.h"
@@ -20,6 +22,7 @@
 #include "world/BlockTag.h"
 #include "world/GameTerrain.h"
 #include "world/UnitLayer.h"
+#include "world/World.h"
 #include "world/Universe.h"
 #include "world/WorldMessages.h"
 
@@ -166,7 +169,46 @@ bool DeformerComp::canTransform() const
             if (tag && tag->getOwner() == unit) return false;
         }
     }
-    return true;
+    return !isHeroOnMirroredCells();
+}
+
+bool DeformerComp::isHeroOnMirroredCells() const
+{
+    // Every block a shape makes or takes is mirrored: the other world loses or
+    // gains the reverse cell. A hero there standing on such a cell, or inside
+    // one, would have her floor taken or a block put into her.
+    Unit* unit = getOwner();
+    World* world = unit ? unit->getWorld() : nullptr;
+    World* other = world ? world->getReverseWorld() : nullptr;
+    UnitLayer* layer = other ? other->getUnitLayer() : nullptr;
+    GameTerrain* terrain = unit ? unit->getTerrain() : nullptr;
+    if (!layer || !terrain || _states.empty()) return false;
+    std::vector<Vec2> cells;
+    for (const RefPtr<DeformerState>& state : _states) {
+        for (const Vec2& offset : state->getCells()) {
+            cells.push_back(terrain->convertToReverseCoord(state->getAbsoluteCoord(offset)));
+        }
+    }
+    auto isShapeCell = [&cells](const Vec2& coord) {
+        for (const Vec2& cell : cells) {
+            if (cell == coord) return true;
+        }
+        return false;
+    };
+    for (Unit* hero : layer->getHeroes()) {
+        auto* character = dynamic_cast<Character*>(hero);
+        const StatusComp* status = character ? character->getUnitStatus() : nullptr;
+        if (!status) continue;
+        const Vec2 left = character->getStandCoordLB();
+        const Vec2 right = character->getStandCoordRB();
+        for (float x = std::min(left.x, right.x); x <= std::max(left.x, right.x); x += 1.0f) {
+            if (isShapeCell(Vec2{x, left.y})) return true;
+        }
+        for (const Vec2& coord : status->getOccupyCoords()) {
+            if (isShapeCell(coord)) return true;
+        }
+    }
+    return false;
 }
 
 bool DeformerComp::isReadyToShift() const
@@ -178,7 +220,21 @@ bool DeformerComp::isReadyToShift() const
 void DeformerComp::onSwitchStateChanged(GameMessage* message)
 {
     SwitchComp* changed = getChangedSwitch(message);
-    if (changed && changed->getSwitchID() == _switchID && isReadyToShift()) shiftDeformerState();
+    if (!changed || changed->getSwitchID() != _switchID || _states.empty()) return;
+    if (_waitingShifts == 0 && isReadyToShift()) {
+        shiftDeformerState();
+        return;
+    }
+    // As many changes as it has shapes bring it back where it is.
+    _waitingShifts = (_waitingShifts + 1) % static_cast<int>(_states.size());
+}
+
+void DeformerComp::onCompUpdate(float /*dt*/)
+{
+    if (_waitingShifts > 0 && isReadyToShift()) {
+        --_waitingShifts;
+        shiftDeformerState();
+    }
 }
 
 void DeformerComp::shiftDeformerState()

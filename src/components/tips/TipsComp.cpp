@@ -76,6 +76,7 @@ bool TipsComp::init(const GameDataPtr& data)
     _hideAuxId = _data->getInt("hideAux", -1);
     _shown = _data->getBool("isShow", false);
     _showByItem = _data->getBool("showByItem", true);
+    _showItemType = _data->getInt("showItem", 0);
     return true;
 }
 
@@ -227,7 +228,8 @@ void TipsComp::onItemEvent(GameMessage* message)
     if (item->itemEvent == kItemEntered) {
         if ((item->itemType == kItemFlip && _tipsId == kFlipTip) ||
             (item->itemType == kItemClone && _tipsId == kCloneTip) ||
-            (item->itemType == kItemBlurZone && _tipsId == kBlurTip)) {
+            (item->itemType == kItemBlurZone && _tipsId == kBlurTip) ||
+            (_showItemType > 0 && item->itemType == _showItemType)) {
             showTips(kShowDelay);
         }
     } else if (item->itemEvent == kItemLeft && item->itemType == kItemBlurZone && _tipsId == kBlurTip) {

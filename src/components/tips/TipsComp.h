@@ -28,7 +28,9 @@ public:
 
     // "tipsId" (0; outside 1..10 reads 0), "actionType" (outside 1..3 reads
     // 0; -1 for every tip but 9 and 10), "showKey" / "hideKey" (-2: switch
-    // ids), "showAux" / "hideAux" (-1: relay ids), "isShow" (false).
+    // ids), "showAux" / "hideAux" (-1: relay ids), "isShow" (false),
+    // "showItem" (0: the item type whose pick-up shows the tip besides the
+    // fixed pairs, such as the gravity item for the gravity token's lesson).
     static TipsComp* create(const GameDataPtr& data);
     bool init(const GameDataPtr& data);
     ~TipsComp() override;
@@ -80,6 +82,7 @@ private:
     int _hideAuxId = -1;
     bool _shown = false;
     bool _showByItem = true;
+    int _showItemType = 0;
     bool _inFront = false;
     bool _placed = false;
     bool _subscribed = false;

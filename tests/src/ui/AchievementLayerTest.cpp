@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "input/ButtonController.h"
 #include "src/ui/UITestFixture.h"
 #include "ui/SelectionController.h"
@@ -94,29 +96,48 @@ TEST_F(AchievementLayerTest, TheOverviewsFocusOpensAChapterAndBLeaves)
 
 TEST_F(AchievementLayerTest, ThePanOfAChapterJustFinishedShowsItsPictureThenEndsOnAKey)
 {
-    findAllPieces(1);
-    int finished = 0;
-    UIManager::getInstance().showAchievementPan(1, 8, [&finished] { ++finished; });
-    step();
-    ASSERT_EQ(onScene<AchievementLayer>().size(), 1u);
-    // The piece arrives, then the chapter's picture stands for its 10 s.
-    step(60 * 6);
-    EXPECT_EQ(finished, 0);
-    int pictures = 0;
-    for (Node* child : scene->getChildren()) pictures += dynamic_cast<AchievementLayer*>(child) ? 0 : 1;
-    EXPECT_GE(pictures, 1) << "no chapter picture";
-    step(60 * 10);
-    EXPECT_EQ(finished, 0);
-    // Now any key ends the wait at once, and only once. The picture's viewer,
-    // on top, takes the first key; the pan the next.
-    pad(ControllerKey::B);
-    step(90);
-    pad(ControllerKey::A);
-    step();
-    EXPECT_EQ(finished, 1);
-    pad(ControllerKey::A);
-    step(60 * 6);
-    EXPECT_EQ(finished, 1);
+    // The chapter's picture stands for its own time: 10 s, 15 s for chapter 3.
+    const struct {
+        int chapter;
+        int seconds;
+    } cases[] = {{1, 10}, {3, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(c.chapter));
+        findAllPieces(c.chapter);
+        int finished = 0;
+        UIManager::getInstance().showAchievementPan(c.chapter, 8, [&finished] { ++finished; });
+        step();
+        ASSERT_EQ(onScene<AchievementLayer>().size(), 1u);
+        auto pictures = [this] {
+            int count = 0;
+            for (Node* child : scene->getChildren()) count += dynamic_cast<AchievementLayer*>(child) ? 0 : 1;
+            return count;
+        };
+        // The piece arrives (about 4 s), then the chapter's picture.
+        step(60 * 6);
+        EXPECT_EQ(finished, 0);
+        const int shown = pictures();
+        EXPECT_GE(shown, 1) << "no chapter picture";
+        // A key just before its time is up changes nothing.
+        step(60 * (c.seconds - 3));
+        pad(ControllerKey::B);
+        step(70); // a closing viewer would be gone by now
+        EXPECT_EQ(finished, 0);
+        EXPECT_EQ(pictures(), shown) << "the picture went before its time";
+        // Then any key ends the wait at once, and only once. The picture's
+        // viewer, on top, takes the first key; the pan the next.
+        step(92);
+        pad(ControllerKey::B);
+        step(90);
+        pad(ControllerKey::A);
+        step();
+        EXPECT_EQ(finished, 1);
+        pad(ControllerKey::A);
+        step(60 * 6);
+        EXPECT_EQ(finished, 1);
+        for (AchievementLayer* screen : onScene<AchievementLayer>()) screen->removeSelf();
+        step(2);
+    }
 }
 
 } // namespace

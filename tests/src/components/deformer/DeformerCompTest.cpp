@@ -1,7 +1,7 @@
 // A deformer: its shapes read from their maps and centred on its cell, one
 // shape in place at a time, stepped on each change of its switch with both
-// worlds kept complementary, refused under a standing hero or while a shape
-// arrives, and its place in the list kept by a level save.
+// worlds kept complementary, kept waiting under a standing hero or while a
+// shape arrives, and its place in the list kept by a level save.
 #include <gtest/gtest.h>
 
 #include "components/deformer/DeformerComp.h"
@@ -94,32 +94,66 @@ TEST_F(DeformerCompTest, ShapesStepOnEveryChangeOfItsSwitchInBothWorlds)
     EXPECT_EQ(deformer->getOwner()->getData()->getInt("recover_state", -1), 1);
 }
 
-TEST_F(DeformerCompTest, AChangeIsIgnoredWhileAShapeArrivesOrTheHeroStandsOnItsBlocks)
+TEST_F(DeformerCompTest, AChangeWaitsWhileAShapeArrivesOrTheHeroStandsOnItsBlocks)
 {
     DeformerComp* deformer = makeDeformer();
     ASSERT_NE(deformer, nullptr);
+    // A plate walked over without stopping: on, and off again while the flat
+    // shape still comes in. The bar comes back once the flat is in place.
     throwSwitch(5, SwitchComp::State::On);
     EXPECT_FALSE(deformer->isReadyToShift());
-    throwSwitch(5, SwitchComp::State::Off); // while the flat shape comes in
-    seconds(0.7f);
-    EXPECT_TRUE(flatShown());
+    throwSwitch(5, SwitchComp::State::Off);
     EXPECT_EQ(deformer->getCurrentState(), 1);
+    EXPECT_EQ(deformer->getWaitingShifts(), 1);
+    complementaryFor(1.5f);
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(deformer->getCurrentState(), 0);
+    EXPECT_EQ(deformer->getWaitingShifts(), 0);
+    EXPECT_EQ(flipHolds(), 0);
 
-    // On the flat shape's middle block.
+    throwSwitch(5, SwitchComp::State::On);
+    seconds(0.7f);
+    ASSERT_TRUE(flatShown());
+    // On the flat shape's middle block: nothing moves from under her feet,
+    // and two changes made while she stands there cancel out.
     Hero* hero = makeHero(black, Vec2{6.5f * kBlock, 3 * kBlock});
+    ASSERT_NE(hero, nullptr);
+    frames(3);
+    EXPECT_FALSE(deformer->canTransform());
+    throwSwitch(5, SwitchComp::State::Off);
+    throwSwitch(5, SwitchComp::State::On);
+    EXPECT_EQ(deformer->getWaitingShifts(), 0);
+    throwSwitch(5, SwitchComp::State::Off);
+    seconds(0.7f);
+    EXPECT_TRUE(flatShown()) << "never moved from under her feet";
+    EXPECT_EQ(deformer->getWaitingShifts(), 1);
+
+    // Once she has stepped off, the shape follows its switch.
+    hero->setPosition(Vec2{2.5f * kBlock, 3 * kBlock});
+    seconds(0.7f);
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(deformer->getWaitingShifts(), 0);
+}
+
+TEST_F(DeformerCompTest, ItWaitsWhileAHeroOfTheOtherWorldStandsOnTheReverseOfItsCells)
+{
+    DeformerComp* deformer = makeDeformer();
+    ASSERT_NE(deformer, nullptr);
+    // White (4, 5) is the reverse of the flat shape's (7, 2), which the
+    // change would fill, taking the white block from under her feet.
+    Hero* hero = makeHero(white, Vec2{4.5f * kBlock, 6 * kBlock});
     ASSERT_NE(hero, nullptr);
     frames(3);
     EXPECT_FALSE(deformer->canTransform());
     throwSwitch(5, SwitchComp::State::On);
     seconds(0.7f);
-    EXPECT_TRUE(flatShown()) << "never moved from under her feet";
-
-    hero->setPosition(Vec2{2.5f * kBlock, 3 * kBlock});
-    frames(3);
-    EXPECT_TRUE(deformer->isReadyToShift());
-    throwSwitch(5, SwitchComp::State::Off);
-    seconds(0.7f);
     EXPECT_TRUE(barShown());
+    EXPECT_EQ(complementFault(), "");
+
+    hero->setPosition(Vec2{1.5f * kBlock, 5 * kBlock});
+    seconds(0.7f);
+    EXPECT_TRUE(flatShown());
+    EXPECT_EQ(deformer->getWaitingShifts(), 0);
 }
 
 TEST_F(DeformerCompTest, WithoutStatesItCyclesOneTwoThreeAndASavedIndexWraps)

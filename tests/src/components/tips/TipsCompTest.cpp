@@ -85,6 +85,27 @@ TEST_F(TipsCompTest, ATipWithoutALessonSpeaksAsZeroAndARemovedTipNeverComesBack)
     EXPECT_EQ(states, expected);
 }
 
+TEST_F(TipsCompTest, TheGravityItemShowsTheTipThatNamesItAndNoOther)
+{
+    buildWorlds(kFlat, kEmpty);
+    GameDataPtr record = GameData::create();
+    record->putInt("tipsId", 1);
+    record->putInt("showItem", 2);
+    Unit* unit = makeTriggerUnit(black, Vec2{160, 96}, record);
+    auto* gravity = TipsComp::create(record);
+    unit->addComp(gravity);
+    TipsComp* jump = makeTip(1, Vec2{288, 96});
+    // The flip item and a piece are not the gravity item.
+    item(1, 0);
+    item(7, 0);
+    EXPECT_FALSE(gravity->getShown());
+    item(2, 0);
+    EXPECT_TRUE(gravity->getShown());
+    EXPECT_FALSE(jump->getShown());
+    const std::vector<std::pair<int, int>> expected{{1, 0}};
+    EXPECT_EQ(states, expected);
+}
+
 TEST(TipKindsTest, EveryLessonOfAKeyNamesItsKeyAndTheOwnPictureTipsNone)
 {
     const std::pair<int, int> keys[] = {{1, ControllerKey::A}, {2, ControllerKey::B}, {3, ControllerKey::Y},
