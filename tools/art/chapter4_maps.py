@@ -180,6 +180,33 @@ DRAWING_4_4 = air(10, 48) + [
     "##########################......################",  # 0
 ]
 
+# 4-4-2, the room on the slab: both blurs, one after the other. A slab
+# floats over a tunnel (12-43, rows 6-7), and on it stands a closed room
+# (walls 22 and 33, rows 8-13, roof on rows 14-15) with the destination.
+# Under the room the slab is one block thin (23-32): its white cavity is a
+# slit there, parting the cavity into two halves, and the tunnel under it is
+# three high, so a blur there opens nothing; the room's floor is too thin for
+# a flip. A blur in the tunnel drops her into the cavity's half under the
+# room's left wall (white 29-39); the wall's mirror is a shaft down to the
+# roof's mirror, a tunnel (white 18-29). There X gives the first blur back
+# and X again makes a blur in the white world, and the flip sets her on the
+# roof over the carved cells: she drops into the room. The level's pieces are
+# both in 4-4-1.
+DRAWING_4_4_2 = air(8, 52) + [
+    "......................############..................",  # 15: the room's roof
+    "......................############..................",  # 14
+    "......................#..........#..................",  # 13: the walls
+    "......................#..........#..................",  # 12
+    "......................#..........#..................",  # 11
+    "......................#..........#..................",  # 10
+    "......................#..........#..................",  # 9
+    "......................#...t...D..#..................",  # 8: the destination in the room
+    "............################################........",  # 7: the slab, thin under the room
+    "............###########..........###########........",  # 6
+    "....................................................",  # 5
+    "...H...p........s..........f..........t........s....",  # 4
+] + ["#" * 52] * 4
+
 CHAPTER_4 = [
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "opening": OPENING_4_1_1,
      "white": [(4, 20, "tuft"), (11, 20, "stone"), (22, "sprout"), (33, "tuft"), (45, 20, "flower"), (50, 20, "tuft")],
@@ -196,4 +223,6 @@ CHAPTER_4 = [
     {"name": "4_4_1", "drawing": DRAWING_4_4,
      "white": [(41, 19, "tuft"), (36, 19, "stone"), (6, 19, "sprout"), (27, 11, "tuft"), (19, 11, "stone")],
      "white_objects": [(30, 11, "K"), (16, 11, "R")]},
+    {"name": "4_4_2", "drawing": DRAWING_4_4_2,
+     "white": [(40, 20, "tuft"), (12, 20, "stone"), (33, 16, "sprout"), (25, 8, "tuft")]},
 ]
