@@ -16,6 +16,7 @@
 # Once a section is edited in the editor, give it "source": "tmx" below (its
 # drawing is then kept only as a sketch and never written again) or delete
 # its drawing.
+import contextlib
 import hashlib
 import json
 import os
@@ -25,6 +26,7 @@ import sys
 import chapter1_maps
 import chapter2_maps
 import chapter3_maps
+import chapter4_maps
 import moving_maps
 
 try:
@@ -442,21 +444,23 @@ TEST_SECTIONS = [
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapters' levels (chapter1_maps.py, chapter2_maps.py, chapter3_maps.py
-# and, when they are there, chapter2_late_maps.py and chapter3_late_maps.py),
-# written to content/map. A white decoration is (column, kind), or (column,
-# row, kind) on a ground of its own.
+# The chapters' levels (chapter1_maps.py, chapter2_maps.py, chapter3_maps.py,
+# chapter4_maps.py and, when they are there, chapter2_late_maps.py,
+# chapter3_late_maps.py and chapter4_late_maps.py), written to content/map. A
+# white decoration is (column, kind), or (column, row, kind) on a ground of its
+# own.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
 CHAPTER_MODULES = [module for module in (chapter1_maps, chapter2_maps, chapter2_late_maps, chapter3_maps,
-                                         chapter3_late_maps) if module is not None]
+                                         chapter3_late_maps, chapter4_maps, chapter4_late_maps)
+                   if module is not None]
 CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter2_maps.CHAPTER_2
 if chapter2_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter2_late_maps.CHAPTER_2_LATE
 CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_maps.CHAPTER_3
 if chapter3_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
+CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_maps.CHAPTER_4
 if chapter4_late_maps is not None:
-    CHAPTER_MODULES.append(chapter4_late_maps)
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
 CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
                                           for place in section["white"]])
@@ -477,7 +481,7 @@ def add_marks(marks, where):
 # A chapter's own backdrop, by chapter: the picture of each world
 # (backdrop_art.py draws them), which every section of the chapter shows
 # through its layouts res/C_L_S_WORLD.csb, written with the maps.
-BACKDROPS = {2: chapter2_maps.BACKDROP, 3: chapter3_maps.BACKDROP}
+BACKDROPS = {2: chapter2_maps.BACKDROP, 3: chapter3_maps.BACKDROP, 4: chapter4_maps.BACKDROP}
 
 
 def backdrop_layout(picture):
@@ -492,6 +496,9 @@ if chapter2_late_maps is not None:
 add_marks(chapter3_maps.MARKS, "chapter3_maps.py")
 if chapter3_late_maps is not None:
     add_marks(getattr(chapter3_late_maps, "MARKS", {}), "chapter3_late_maps.py")
+add_marks(getattr(chapter4_maps, "MARKS", {}), "chapter4_maps.py")
+if chapter4_late_maps is not None:
+    add_marks(getattr(chapter4_late_maps, "MARKS", {}), "chapter4_late_maps.py")
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
@@ -817,7 +824,40 @@ def rect_objects(solid, rects, map_height, first_id):
     return objects
 
 
+@contextlib.contextmanager
+def section_marks(section):
+    # A section may bring marks of its own ("marks", as OBJECTS); they hold
+    # for its drawing only, so that two chapters drawn apart can never give
+    # one mark two meanings.
+    global OBJECT_ORDER
+    own = section.get("marks", {})
+    taken = [ch for ch in own if ch in OBJECTS or ch in "#.HCMB^bE" or ch in SINGLE_MARKS]
+    if taken:
+        raise DrawingError("section %s gives its own meaning to the marks %r, which have one already"
+                           % (section["name"], "".join(taken)))
+    order = OBJECT_ORDER
+    OBJECTS.update(own)
+    OBJECT_ORDER += "".join(own)
+    try:
+        yield
+    finally:
+        for ch in own:
+            del OBJECTS[ch]
+        OBJECT_ORDER = order
+
+
+def parse_section(section):
+    # parse_drawing with the section's own marks.
+    with section_marks(section):
+        return parse_drawing(section["drawing"])
+
+
 def build_section(section, root):
+    with section_marks(section):
+        return build_drawn_section(section, root)
+
+
+def build_drawn_section(section, root):
     name, drawing, white_decorations = section["name"], section["drawing"], section["white"]
     black, marks, width, height = parse_drawing(drawing)
     white = white_of(black)
@@ -889,6 +929,10 @@ def build_section(section, root):
     white_objects = {cell: ch for cell, ch in white_marks.items() if ch != "C"}
     white_triggers, white_tilesets = trigger_objects(white, white_objects, map_height, 1 + len(white_characters),
                                                      white_props)
+    # Rectangles of the white map ("white_pieces", by white cells), as the
+    # black map's "pieces".
+    white_triggers += rect_objects(white, section.get("white_pieces", []), map_height,
+                                   1 + len(white_characters) + len(white_triggers))
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), white_characters,
                           white_triggers, white_tilesets)
