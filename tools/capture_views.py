@@ -142,6 +142,17 @@ class Capture:
         self.expect = expect    # frame -> the world the picture must show ("" for none, None for any)
 
 
+def walks_alone(section):
+    """Whether the section's hero starts without control ("cancontrol" 0)."""
+    path = os.path.join(ROOT, "content", "map", section + "_black.tmx")
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except OSError:
+        return False
+    return re.search(r'<property name="cancontrol"[^>]*value="0"', text) is not None
+
+
 def section_captures(section, work):
     replay = os.path.join(REPLAYS, section + ".txt")
     with open(os.path.join(REPLAYS, section + ".result.json")) as f:
@@ -163,8 +174,10 @@ def section_captures(section, work):
             expect[frame] = None  # whichever world the solution is in then
     captures = [Capture(section, ["--replay", replay], expect, expect)]
     # A solution that never goes to the other world: she flips at the start
-    # and walks a little, so that world is seen all the same.
-    for world in extra:
+    # and walks a little, so that world is seen all the same; but a hero who
+    # walks on her own (the story's ending) takes no keys, and that world is
+    # not hers to see.
+    for world in ([] if walks_alone(section) else extra):
         keys = [(FIRST_FRAME, "b", "down"), (FIRST_FRAME + 2, "b", "up"), (130, "right", "down"), (230, "right", "up")]
         path = os.path.join(work, "%s-%s.txt" % (section, world))
         write_replay(path, [h for h in header if not h.startswith("maps ")], keys)

@@ -236,10 +236,13 @@ void BlurTerrainController::removeBlurTerrain(Unit* object)
     // The terrain is given back now, not when the object is freed.
     if (ITerrainBlend* blend = blendOf(object)) blend->unblendTerrain();
     if (TerrainTagComp* tags = object->getComp<TerrainTagComp>()) tags->clearBlockTags();
+    // Its layer may hold the last reference to a blur made frames ago: it is
+    // kept until the frame's release pool drains, perhaps after its world has
+    // gone, so from here on it belongs to none.
+    object->retain();
     object->removeFromParent();
-    // Freed with the frame's release pool, perhaps after its world has gone:
-    // from here on it belongs to none.
     object->initWithContext(nullptr);
+    object->autorelease();
 }
 
 VariantMap BlurTerrainController::getBlurData() const

@@ -186,6 +186,18 @@ must_hold("chapter_partly_made" "${out}" "note: chapter 3 waits for levels 2-3 t
 copy_section(2_4_1)
 expect_problem("map/2_4_1_black.tmx: level 2-4 is never reached in the selection order: level 2-3 before it has no first section")
 
+# A chapter whose first levels are not drawn yet: its later levels wait for
+# them; a hole after its first drawn level is still a fault.
+new_case(first_levels_not_made)
+foreach(section 1_2_1 1_3_1 1_4_1 1_5_1 1_6_1 1_7_1 1_8_1 2_3_1 2_4_1)
+  copy_section(${section})
+endforeach()
+expect_clean()
+run_tool(${CASE_DIR} check --content .) # expect_clean keeps its output to itself
+must_hold("first_levels_not_made" "${out}" "note: levels 2-3 onwards wait for levels 2-1 to 2-2, not made yet")
+copy_section(2_6_1)
+expect_problem("map/2_6_1_black.tmx: level 2-6 is never reached in the selection order: level 2-5 before it has no first section")
+
 new_case(past_last_chapter)
 copy_section(5_1_1)
 expect_problem("map/5_1_1_black.tmx: chapter 5 is past the game's last chapter (4)")

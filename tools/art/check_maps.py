@@ -669,7 +669,7 @@ def drawn_flip_spots(name, test, report):
     for section in level_maps.SECTIONS:
         if section["name"] == name and bool(section.get("test")) == test:
             try:
-                _, marks, _, _ = level_maps.parse_drawing(section["drawing"])
+                _, marks, _, _ = level_maps.parse_section(section)
             except level_maps.DrawingError as e:
                 report.fail(name, "its drawing does not read: %s" % e)
                 return []

@@ -21,9 +21,11 @@ STANDING = ("destination", "stab", "common_switch", "key_switch", "item", "one_s
 HANGING = ("key_switch", "item", "common_switch")
 # Objects drawn as plain rectangles: no picture of their own (tips name a key,
 # story steps and spawners have none), and the beginning item of an opening,
-# taken where the hero starts.
+# taken where the hero starts, and the ending item, a zone across the way at
+# the story's end.
 RECTANGLES = ("tips", "aux", "schedule_block")
 ITEM_BEGINNING = 6
+ITEM_ENDING = 5
 ITEM_GRAVITY = 2
 # Objects that shape the terrain are rectangles over whole cells too, their
 # records (and sounds) checked like the pictured ones'.
@@ -153,7 +155,7 @@ def check_object(m, obj, records, content, cm, report):
     if "gid" not in obj and name in RECT_KINDS:
         return rect_object(m, obj, name, merged, where, report)
     gid = int(obj.get("gid", 0)) & 0x1FFFFFFF
-    if not gid and (name in RECTANGLES or (name == "item" and as_int(merged.get("ItemType", 0)) == ITEM_BEGINNING)):
+    if not gid and (name in RECTANGLES or (name == "item" and as_int(merged.get("ItemType", 0)) in (ITEM_BEGINNING, ITEM_ENDING))):
         return None
     if not gid and name == "one_side_door":
         return lying_door(m, obj, where, report)

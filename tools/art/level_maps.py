@@ -16,6 +16,7 @@
 # Once a section is edited in the editor, give it "source": "tmx" below (its
 # drawing is then kept only as a sketch and never written again) or delete
 # its drawing.
+import contextlib
 import hashlib
 import json
 import os
@@ -25,6 +26,7 @@ import sys
 import chapter1_maps
 import chapter2_maps
 import chapter3_maps
+import chapter4_maps
 import moving_maps
 
 try:
@@ -37,6 +39,11 @@ try:
     import chapter3_late_maps
 except ImportError:
     chapter3_late_maps = None
+try:
+    # Chapter 4's later levels, likewise.
+    import chapter4_late_maps
+except ImportError:
+    chapter4_late_maps = None
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(REPO, "content")
@@ -406,6 +413,15 @@ DRAWING_4_1_1 = ["." * 48] * 3 + [
 ] + ["#" * 48] * 4
 WHITE_OBJECTS_4_1_1 = [(24, "K"), (19, "D")]
 
+# The game's ending, as the last level's last section (4-8-2) plays it: the hero
+# starts without control and walks on her own over the level's two pieces
+# into the ending item, a zone across the floor; the destination beyond it is
+# never reached.
+DRAWING_4_8_2 = ["." * 48] * 19 + [
+    "...H......P.....R.......p...s.........f....D....",  # 4
+] + ["#" * 48] * 4
+RECTS_4_8_2 = [("item", (30, 4), (1, 3), [("ItemType", "int", "5")])]
+
 # The sections the tests play ("test": written to tests/assets/map). Their
 # names are the chapter's own; the tests put tests/assets first on the asset
 # path, so there these maps shadow the shipped ones.
@@ -422,23 +438,30 @@ TEST_SECTIONS = [
     {"name": "2_1_1", "drawing": DRAWING_2_1_1, "white": [(3, TUFT), (44, STONE)]},
     {"name": "3_1_1", "drawing": DRAWING_3_1_1, "white": [(30, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_3_1_1},
     {"name": "4_1_1", "drawing": DRAWING_4_1_1, "white": [(8, TUFT), (40, STONE)], "white_objects": WHITE_OBJECTS_4_1_1},
+    {"name": "4_8_2", "drawing": DRAWING_4_8_2, "white": [(6, TUFT), (30, STONE)],
+     "hero": [("cancontrol", "int", "0")], "pieces": RECTS_4_8_2},
 ]
 for _section in TEST_SECTIONS:
     _section["test"] = True
 
-# The chapters' levels (chapter1_maps.py, chapter2_maps.py, chapter3_maps.py
-# and, when they are there, chapter2_late_maps.py and chapter3_late_maps.py),
-# written to content/map. A white decoration is (column, kind), or (column,
-# row, kind) on a ground of its own.
+# The chapters' levels (chapter1_maps.py, chapter2_maps.py, chapter3_maps.py,
+# chapter4_maps.py and, when they are there, chapter2_late_maps.py,
+# chapter3_late_maps.py and chapter4_late_maps.py), written to content/map. A
+# white decoration is (column, kind), or (column, row, kind) on a ground of its
+# own.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
 CHAPTER_MODULES = [module for module in (chapter1_maps, chapter2_maps, chapter2_late_maps, chapter3_maps,
-                                         chapter3_late_maps) if module is not None]
+                                         chapter3_late_maps, chapter4_maps, chapter4_late_maps)
+                   if module is not None]
 CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter2_maps.CHAPTER_2
 if chapter2_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter2_late_maps.CHAPTER_2_LATE
 CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_maps.CHAPTER_3
 if chapter3_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter3_late_maps.CHAPTER_3_LATE
+CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_maps.CHAPTER_4
+if chapter4_late_maps is not None:
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
 CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
                                           for place in section["white"]])
                     for section in CHAPTER_DRAWINGS]
@@ -458,7 +481,7 @@ def add_marks(marks, where):
 # A chapter's own backdrop, by chapter: the picture of each world
 # (backdrop_art.py draws them), which every section of the chapter shows
 # through its layouts res/C_L_S_WORLD.csb, written with the maps.
-BACKDROPS = {2: chapter2_maps.BACKDROP, 3: chapter3_maps.BACKDROP}
+BACKDROPS = {2: chapter2_maps.BACKDROP, 3: chapter3_maps.BACKDROP, 4: chapter4_maps.BACKDROP}
 
 
 def backdrop_layout(picture):
@@ -473,6 +496,9 @@ if chapter2_late_maps is not None:
 add_marks(chapter3_maps.MARKS, "chapter3_maps.py")
 if chapter3_late_maps is not None:
     add_marks(getattr(chapter3_late_maps, "MARKS", {}), "chapter3_late_maps.py")
+add_marks(getattr(chapter4_maps, "MARKS", {}), "chapter4_maps.py")
+if chapter4_late_maps is not None:
+    add_marks(getattr(chapter4_late_maps, "MARKS", {}), "chapter4_late_maps.py")
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
@@ -798,7 +824,40 @@ def rect_objects(solid, rects, map_height, first_id):
     return objects
 
 
+@contextlib.contextmanager
+def section_marks(section):
+    # A section may bring marks of its own ("marks", as OBJECTS); they hold
+    # for its drawing only, so that two chapters drawn apart can never give
+    # one mark two meanings.
+    global OBJECT_ORDER
+    own = section.get("marks", {})
+    taken = [ch for ch in own if ch in OBJECTS or ch in "#.HCMB^bE" or ch in SINGLE_MARKS]
+    if taken:
+        raise DrawingError("section %s gives its own meaning to the marks %r, which have one already"
+                           % (section["name"], "".join(taken)))
+    order = OBJECT_ORDER
+    OBJECTS.update(own)
+    OBJECT_ORDER += "".join(own)
+    try:
+        yield
+    finally:
+        for ch in own:
+            del OBJECTS[ch]
+        OBJECT_ORDER = order
+
+
+def parse_section(section):
+    # parse_drawing with the section's own marks.
+    with section_marks(section):
+        return parse_drawing(section["drawing"])
+
+
 def build_section(section, root):
+    with section_marks(section):
+        return build_drawn_section(section, root)
+
+
+def build_drawn_section(section, root):
     name, drawing, white_decorations = section["name"], section["drawing"], section["white"]
     black, marks, width, height = parse_drawing(drawing)
     white = white_of(black)
@@ -822,15 +881,17 @@ def build_section(section, root):
     if destinations != 1:
         raise DrawingError("the section needs exactly one 'D' over both maps, it has %d" % destinations)
     # Rectangles are written by their top-left corner, y down from the map's top.
-    def hero_object(object_id, cell, shown_in_black):
+    def hero_object(object_id, cell, shown_in_black, props=()):
         # A hero standing in the white map is shown there: "isShowBlack" 0.
         shown = "" if shown_in_black else '    <property name="isShowBlack" type="int" value="0"/>\n'
+        shown += "".join('    <property name="%s" type="%s" value="%s"/>\n' % p for p in props)
         return ('  <object id="%d" name="hero" x="%d" y="%d" width="%d" height="%d">\n'
                 '   <properties>\n%s    <property name="name" value="hero"/>\n   </properties>\n  </object>\n'
                 % (object_id, cell[0] * TILE + (TILE - HERO_SIZE[0]) // 2, map_height - cell[1] * TILE - HERO_SIZE[1],
                    HERO_SIZE[0], HERO_SIZE[1], shown))
 
-    characters = [hero_object(1, (hx, hy), True)]
+    # "hero": properties of the hero's own (an ending's "cancontrol" 0).
+    characters = [hero_object(1, (hx, hy), True, section.get("hero", ()))]
     # The clone: a second hero, in either map.
     clones = [("black", cell) for cell in all_marks(marks, "C")] + [("white", cell) for cell in all_marks(white_marks, "C")]
     if len(clones) > 1:
@@ -868,6 +929,10 @@ def build_section(section, root):
     white_objects = {cell: ch for cell, ch in white_marks.items() if ch != "C"}
     white_triggers, white_tilesets = trigger_objects(white, white_objects, map_height, 1 + len(white_characters),
                                                      white_props)
+    # Rectangles of the white map ("white_pieces", by white cells), as the
+    # black map's "pieces".
+    white_triggers += rect_objects(white, section.get("white_pieces", []), map_height,
+                                   1 + len(white_characters) + len(white_triggers))
     white_text = tmx_text(width, height, white_gids,
                           decorations_by_column(white, white_decorations, width, height), white_characters,
                           white_triggers, white_tilesets)

@@ -107,11 +107,14 @@ void LevelOrder::check(const ContentFolder& content, const std::vector<SectionId
     // A chapter with no level at all, or whose last levels are not drawn yet,
     // is one still being made: the chapters after it are whole and in order,
     // and wait for it (a note, not a problem); a hole between levels of a
-    // chapter is a fault of the maps.
+    // chapter is a fault of the maps. So are a chapter's first levels, drawn
+    // by other hands than its later ones: those wait for them.
     std::map<int, int> lastMade; // chapter -> its last playable level
+    std::map<int, int> firstMade; // chapter -> its first playable level
     for (const auto& entry : playable) {
         int& last = lastMade[entry.second.first];
         last = std::max(last, entry.second.second);
+        firstMade.emplace(entry.second.first, entry.second.second);
     }
     int expected = 1;
     for (const auto& [index, key] : playable) {
@@ -120,6 +123,16 @@ void LevelOrder::check(const ContentFolder& content, const std::vector<SectionId
             int level = 0;
             levels.convertIndexToChapterLevel(expected, chapter, level);
             const auto made = lastMade.find(chapter);
+            const int first = made == lastMade.end() ? 0 : firstMade[chapter];
+            if (made != lastMade.end() && level < first) {
+                if (notes) {
+                    notes->push_back("levels " + levelName(chapter, first) + " onwards wait for levels " +
+                                     levelName(chapter, level) + " to " + levelName(chapter, first - 1) +
+                                     ", not made yet: the selection order reaches them once those are made");
+                }
+                expected = levels.convertChapterLevelToIndex(chapter, first);
+                continue;
+            }
             if (made != lastMade.end() && level <= made->second) break;
             if (notes) {
                 const std::string waitedFor =

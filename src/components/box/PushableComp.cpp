@@ -49,6 +49,15 @@ bool isHeroCharacter(const GameEntity* entity, Character** character)
     return true;
 }
 
+// Moving the body by hand never wakes it, and the library finds no contact
+// between two sleeping bodies: a box that lands on a plate whose body has
+// gone to sleep would not press it.
+void wakeBody(Unit* unit)
+{
+    RigidbodyComp* body = unit ? unit->getRigidbody() : nullptr;
+    if (b2Body* physics = body ? body->getBody() : nullptr) physics->SetAwake(true);
+}
+
 } // namespace
 
 PushableComp* PushableComp::create()
@@ -350,9 +359,7 @@ void PushableComp::onSlidingEnter()
     _slideDirection = _pushDirection;
     _restSlideLen = getRestSlideLen();
     _slideVelocity = getOffsetByDirection(_slideDirection) * _pushSpeed;
-    if (RigidbodyComp* body = unit->getRigidbody()) {
-        if (b2Body* physics = body->getBody()) physics->SetAwake(true);
-    }
+    wakeBody(unit);
     Universe::getInstance()->retainFlipRef(unit);
     _slideSound = AudioManager::getInstance().playSE("box_slide", true);
 }
@@ -408,6 +415,9 @@ void PushableComp::onFallingUpdate(float dt)
 {
     Unit* unit = getOwner();
     if (!unit) return;
+    // Kept awake all the way down, the landing included, so that what it
+    // passes or lands on notices it.
+    wakeBody(unit);
     if (_fallTargetFound && unit->getPosition().y - _targetPosition.y <= kLandingTolerance) {
         unit->setPosition(_targetPosition);
         translateTo(PushableCompState::Idle);

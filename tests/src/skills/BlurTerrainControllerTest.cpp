@@ -115,6 +115,25 @@ TEST_F(BlurTerrainControllerTest, PressedAgainItGivesTheTerrainBack)
     EXPECT_FALSE(records[1].hasBlur);
     // Given back, not made: one use counted.
     EXPECT_EQ(UserDataManager::getInstance().getBlurTerrainTimes(4), 1);
+
+    // Made again and left for a while, so that only the layers hold the pair
+    // when it is given back.
+    universe->onBlurKey();
+    ASSERT_TRUE(blur()->hasBlur());
+    step(30);
+    universe->onBlurKey();
+    EXPECT_FALSE(blur()->hasBlur());
+    EXPECT_EQ(carvedCells(), 0);
+    EXPECT_EQ(blurObjects(WorldType::Black), 0);
+    EXPECT_EQ(blurObjects(WorldType::White), 0);
+    step(2);
+    universe->onBlurKey();
+    EXPECT_TRUE(blur()->hasBlur()) << "the blur is made again where she stands";
+    EXPECT_EQ(carvedCells(), 4);
+    // Given back before the level goes, as the fixture frees a pair made in
+    // its last frame only after the worlds.
+    universe->onBlurKey();
+    EXPECT_FALSE(blur()->hasBlur());
 }
 
 TEST_F(BlurTerrainControllerTest, ATakenSquareMovesOneCellBackAndTwoTakenMakeNothing)

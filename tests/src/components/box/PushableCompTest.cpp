@@ -15,7 +15,20 @@ const std::vector<std::string> kFlat = {
     "............", "............", "............", "............", "............", "############",
 };
 
-class PushableCompTest : public BoxTest {};
+class PushableCompTest : public BoxTest {
+protected:
+    // Within four seconds the box starts falling and comes to rest.
+    bool fallsAndLands(Trigger* box)
+    {
+        bool fell = false;
+        return framesUntil(
+            [&] {
+                fell = fell || boxState(box) == PushableCompState::Falling;
+                return fell && boxState(box) == PushableCompState::Idle;
+            },
+            240);
+    }
+};
 
 TEST_F(PushableCompTest, OnePushSlidesExactlyOneCellAfterThePushDelay)
 {
@@ -127,13 +140,7 @@ TEST_F(PushableCompTest, AnUnsupportedBoxFallsOntoTerrainOrAnotherBox)
         if (c.boxBelow) makeBox(5, 1);
         Trigger* box = makeBox(5, 4);
         ASSERT_NE(box, nullptr);
-        bool fell = false;
-        ASSERT_TRUE(framesUntil(
-            [&] {
-                fell = fell || boxState(box) == PushableCompState::Falling;
-                return fell && boxState(box) == PushableCompState::Idle;
-            },
-            240));
+        ASSERT_TRUE(fallsAndLands(box));
         EXPECT_FLOAT_EQ(box->getPosition().y, c.restY);
         EXPECT_FLOAT_EQ(box->getPosition().x, 352.0f);
         EXPECT_EQ(soundCount("box_fall"), 1u);
@@ -196,6 +203,23 @@ TEST_F(PushableCompTest, ABoxOnAHoldSwitchsCellHoldsItDownAndOneBesideItDoesNot)
         EXPECT_EQ(hold->getSwitchState(), expected);
         EXPECT_EQ(hold->getOccupantCount(), c.pressed ? 1 : 0);
     }
+}
+
+TEST_F(PushableCompTest, ABoxFallingOntoAHoldSwitchLongLeftAloneHoldsItDown)
+{
+    // The switch has lain untouched for two seconds when the box, let down
+    // from above (as through a floor dug away), lands in its cell.
+    buildBoxWorlds(kFlat);
+    Trigger* lever = makeHoldSwitch(6, 1);
+    auto* hold = lever ? lever->getComp<SwitchComp>() : nullptr;
+    ASSERT_NE(hold, nullptr);
+    frames(120);
+    Trigger* box = makeBox(6, 4);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(fallsAndLands(box));
+    frames(10);
+    EXPECT_EQ(hold->getSwitchState(), SwitchComp::State::On);
+    EXPECT_EQ(hold->getOccupantCount(), 1);
 }
 
 TEST_F(PushableCompTest, AFallingBoxKillsTheHeroUnderItButNotBesideIt)
