@@ -45,7 +45,37 @@ DRAWING_4_6_2 = air(8, 64) + [
 ]
 RECTS_4_6_2 = [("black", "floating", 47, 3.5, 2, 0.5, [])]
 
+# 4-7-2, the lever on the mass. A stone wall (28, rows 1-8) stands in a spike
+# pit one wide and five blocks over the ground, and beyond it a spike pit
+# eight wide (34-41) holds a grower; their white mirrors are bumps three high,
+# so the white world passes neither. The lever that crumbles the wall and
+# grows the grower (one switch for both) is on the top of a mass (10-25, rows
+# 6-9) over a tunnel: she makes the blur in the tunnel, flips, drops into the
+# mass's white cavity and flips onto the top (a key there, on 17), pulls the
+# lever (23), drops off the mass's right end, jumps the wall's pit and walks
+# the grown pit to the destination (56). The mass's top is open to the sky,
+# so a blur made there leaves white ground enough under it for a flip back.
+DRAWING_4_7_2 = air(13, 64) + [
+    ".................K.....W........................................",  # 10: the key, the lever
+    "..........################......................................",  # 9: the mass
+    "..........################......................................",  # 8
+    "#.........################.....................................#",  # 7
+    "#.........################.....................................#",  # 6
+    "#..............................................................#",  # 5: the tunnel
+    "#..H..p..........s.............t..............f.........D......#",  # 4
+    "############################.#####........######################",  # 3: the wall's pit, the grower's
+    "############################.#####........######################",  # 2
+    "############################X#####XXXXXXXX######################",  # 1
+    "################################################################",  # 0
+]
+RECTS_4_7_2 = [
+    ("black", "stone", 28, 1, 1, 8, [("switchID", "int", "2"), ("color", "int", "1")]),
+    ("black", "grower", 34, 1, 8, 3, [("switchID", "int", "2")]),
+]
+
 CHAPTER_4_EXTRA = [
     {"name": "4_6_2", "drawing": DRAWING_4_6_2,
      "white": [(6, "tuft"), (11, "stone"), (21, "flower"), (58, "tuft")], "rects": RECTS_4_6_2},
+    {"name": "4_7_2", "drawing": DRAWING_4_7_2,
+     "white": [(4, "tuft"), (12, "stone"), (19, "flower"), (58, "tuft")], "rects": RECTS_4_7_2},
 ]
