@@ -1,5 +1,6 @@
 #include "BenchSections.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -12,8 +13,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
+#include "world/MapParser.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
+#include "world/World.h"
 
 namespace pw::bench {
 
@@ -135,18 +138,57 @@ int SectionScope::getSection(int chapter, int level) const
     return chapter == _section.chapter && level == _section.level ? _section.section : 1;
 }
 
-TestAssetsFirst::TestAssetsFirst()
+AssetsFirst::AssetsFirst(const std::string& folder)
 {
     FileUtils& files = FileUtils::getInstance();
     _savedPaths = files.getSearchPaths();
     std::vector<std::string> paths = _savedPaths;
-    paths.insert(paths.begin(), getTestAssetsDir());
+    paths.insert(paths.begin(), folder.ends_with('/') ? folder : folder + "/");
     files.setSearchPaths(paths);
 }
 
-TestAssetsFirst::~TestAssetsFirst()
+AssetsFirst::~AssetsFirst()
 {
     FileUtils::getInstance().setSearchPaths(_savedPaths);
+}
+
+TestAssetsFirst::TestAssetsFirst() : AssetsFirst(getTestAssetsDir()) {}
+
+ScratchFolder::ScratchFolder(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+void loadWorlds(const std::string& blackMap, const std::string& whiteMap)
+{
+    Universe* universe = Universe::getInstance();
+    World* white = World::create(WorldType::White);
+    World* black = World::create(WorldType::Black);
+    universe->setWorld(WorldType::White, white);
+    universe->setWorld(WorldType::Black, black);
+    white->load(whiteMap);
+    black->load(blackMap);
+    if (black->getParser()) black->getParser()->loadUnits();
+    if (white->getParser()) white->getParser()->loadUnits();
+}
+
+void dropWorlds()
+{
+    ReleasePool::getInstance().clear();
+    Universe* universe = Universe::getInstance();
+    for (WorldType type : {WorldType::Black, WorldType::White}) {
+        if (World* world = universe->getWorld(type)) world->unload();
+    }
+    universe->setWorld(WorldType::White, nullptr);
+    universe->setWorld(WorldType::Black, nullptr);
+    ReleasePool::getInstance().clear();
 }
 
 RunningSection::RunningSection()

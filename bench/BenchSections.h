@@ -67,18 +67,44 @@ private:
     UnitFactory* _savedFactory = nullptr;
 };
 
-// While alive, the test sections (tests/assets) come first on the search path,
-// over the content, as the tests put them; the paths before are put back.
-class TestAssetsFirst {
+// While alive, `folder` comes first on the search path, over the content; the
+// paths before are put back.
+class AssetsFirst {
 public:
-    TestAssetsFirst();
-    ~TestAssetsFirst();
-    TestAssetsFirst(const TestAssetsFirst&) = delete;
-    TestAssetsFirst& operator=(const TestAssetsFirst&) = delete;
+    explicit AssetsFirst(const std::string& folder);
+    ~AssetsFirst();
+    AssetsFirst(const AssetsFirst&) = delete;
+    AssetsFirst& operator=(const AssetsFirst&) = delete;
 
 private:
     std::vector<std::string> _savedPaths;
 };
+
+// The test sections (tests/assets) first, as the tests put them.
+class TestAssetsFirst : public AssetsFirst {
+public:
+    TestAssetsFirst();
+};
+
+// A fresh folder under the system's temporary one, removed with this object;
+// `path` (without a trailing slash) is empty when none could be made.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string path;
+};
+
+// Reads and builds a section as a level's load does: both maps into two new
+// worlds of the universe, then the units of both.
+void loadWorlds(const std::string& blackMap, const std::string& whiteMap);
+
+// Tears down what loadWorlds built, in the game's order: the release pool is
+// drained while the worlds still stand (a trigger the map made but nothing
+// kept would otherwise reach a freed terrain on its way out), and each world
+// is unloaded before it goes.
+void dropWorlds();
 
 // The current section running in a scene, as the game scene runs it, past its
 // opening fade; torn down as leaving a level is.

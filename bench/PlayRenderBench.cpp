@@ -1,6 +1,6 @@
 // A shipped section played as the game plays it, drawn with the GL ES renderer
 // under SDL's offscreen driver (a software rasterizer will do): the draw calls of
-// its worst frame ("draw_calls", goal <= 40, and "draw_calls_goal_ratio") and the
+// its worst frame ("draw_calls", goal <= 20, and "draw_calls_goal_ratio") and the
 // CPU time one second of play at 60 frames per second takes, this process's
 // rasterizer threads included ("cpu_per_second_ratio", the share of one core).
 // Run: build/bin/pw_bench --benchmark_filter=PlayRender
@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr double kGoalDrawCalls = 40.0;
+constexpr double kGoalDrawCalls = 20.0;
 constexpr int kSettleFrames = 30; // after the level is loaded and its fade is over
 constexpr int kMeasuredFrames = 60; // one second of play
 constexpr std::uint64_t kFrameCap = 1200; // a section that never settles stops here
@@ -58,8 +58,9 @@ pw::PlatformBackend* sharedBackend(const std::string& assets)
         pw::WindowConfig config;
         config.title = pw::app::AppDelegate::kWindowTitle;
         config.frameSize = pw::Size{1280.0f, 720.0f};
-        // What the game's delegate asks for: RGBA 8888, depth 24, stencil 8 for clipping.
-        config.gl = pw::GLContextAttributes{8, 8, 8, 8, 24, 8};
+        // What the game's delegate asks for.
+        pw::app::AppDelegate delegate{pw::app::LaunchOptions{}};
+        config.gl = delegate.getGLContextAttributes();
         if (!backend->createWindow(config)) backend.reset();
         files.setSearchPaths(savedPaths);
     }
@@ -134,21 +135,12 @@ struct PlaySampler {
     }
 };
 
-// A scratch writable directory for the run's user file, removed with this object.
-struct ScratchData {
-    ScratchData()
+// A scratch writable directory for the run's user file (with a trailing slash).
+struct ScratchData : pw::bench::ScratchFolder {
+    ScratchData() : ScratchFolder("pw-bench-play")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pw-bench-play-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern + "/";
+        if (!path.empty()) path += "/";
     }
-    ~ScratchData()
-    {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
-    std::string path;
 };
 
 // Plays `section` through the game's own launch, as `--level C_L_S` does, and

@@ -41,6 +41,9 @@ public:
     unsigned getGLName() const { return _glName; }
     void setGLName(unsigned glName) { _glName = glName; }
     bool isUploaded() const { return _glName != 0; }
+    // Every pixel fully opaque, as found when the pixels were uploaded.
+    bool isOpaque() const { return _opaque; }
+    void setOpaque(bool opaque) { _opaque = opaque; }
 
 private:
     friend class TextureCache;
@@ -51,6 +54,7 @@ private:
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     unsigned _glName = 0;
+    bool _opaque = false;
     mutable std::mutex _pixelsMutex;
     std::vector<unsigned char> _pixels;
 };

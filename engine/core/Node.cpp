@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/core/ChildCulling.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderQueue.h"
 #include "engine/core/Scheduler.h"
@@ -97,6 +98,7 @@ void Node::insertChild(Node* child, int localZOrder)
     child->_orderOfArrival = g_nextArrival++;
     _children.push_back(child);
     _childrenSorted = false;
+    if (_culling) _culling->add(child);
 }
 
 const std::vector<Node*>& Node::getChildren() const
@@ -176,6 +178,7 @@ void Node::detachChild(Node* child, bool cleanupNow)
     // all its children down one by one finds each at once.
     auto it = std::find(_children.rbegin(), _children.rend(), child);
     if (it != _children.rend()) {
+        if (_culling) _culling->remove(child);
         _children.erase(std::next(it).base());
         child->_parent = nullptr;
         child->release();
@@ -220,6 +223,7 @@ void Node::reorderChild(Node* child, int localZOrder)
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = g_nextArrival++;
     _childrenSorted = false;
+    if (_culling) _culling->reordered();
 }
 
 // ---- geometry --------------------------------------------------------------------
@@ -227,13 +231,13 @@ void Node::reorderChild(Node* child, int localZOrder)
 void Node::setPosition(const Vec2& position)
 {
     _position = position;
-    _transformDirty = true;
+    boxChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor)
 {
     _anchorPoint = anchor;
-    _transformDirty = true;
+    boxChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const
@@ -244,7 +248,7 @@ Vec2 Node::getAnchorPointInPoints() const
 void Node::setContentSize(const Size& size)
 {
     _contentSize = size;
-    _transformDirty = true;
+    boxChanged();
 }
 
 void Node::setScale(float scale)
@@ -261,19 +265,19 @@ void Node::setScale(float sx, float sy)
 void Node::setScaleX(float sx)
 {
     _scaleX = sx;
-    _transformDirty = true;
+    boxChanged();
 }
 
 void Node::setScaleY(float sy)
 {
     _scaleY = sy;
-    _transformDirty = true;
+    boxChanged();
 }
 
 void Node::setRotation(float degrees)
 {
     _rotation = degrees;
-    _transformDirty = true;
+    boxChanged();
 }
 
 const AffineTransform& Node::getNodeToParentTransform() const
@@ -532,11 +536,23 @@ std::size_t Node::getNumberOfRunningActions() const
 
 // ---- drawing -------------------------------------------------------------------------
 
+void Node::enableChildCulling(float bucketSize, float margin)
+{
+    _culling = std::make_unique<ChildCulling>(bucketSize, margin);
+    for (Node* child : _children) _culling->add(child);
+}
+
+void Node::noteChildMoved(Node* child)
+{
+    _culling->move(child);
+}
+
 void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld)
 {
     if (!_visible) return;
     AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
-    const std::vector<Node*>& children = getChildren();
+    const std::vector<Node*>& children =
+        _culling ? _culling->childrenIn(toWorld.inverted().apply(queue.getViewRect())) : getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->_localZOrder < 0; ++i) {
         children[i]->visit(queue, toWorld);

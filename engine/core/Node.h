@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ namespace pw {
 
 class Action;
 class ActionManager;
+class ChildCulling;
 class EventDispatcher;
 class Scheduler;
 class RenderQueue;
@@ -181,6 +183,12 @@ public:
     // queues draw commands; the headless queue ignores them.
     virtual void visit(RenderQueue& queue, const AffineTransform& parentToWorld);
     virtual void draw(RenderQueue& queue, const AffineTransform& nodeToWorld);
+    // From now on a visit reaches only the children near the queue's view: for
+    // a node with many small children spread over a large area (terrain, edge
+    // dressing, decorations). `margin` (points, this node's space) widens each
+    // child's bounding box for what it draws outside it.
+    void enableChildCulling(float bucketSize, float margin);
+    bool isChildCullingEnabled() const { return _culling != nullptr; }
     // Order in which the last visit reached this node, used for touch priority.
     std::uint64_t getVisitOrder() const { return _visitOrder; }
 
@@ -191,6 +199,13 @@ protected:
 
 private:
     void insertChild(Node* child, int localZOrder);
+    // The parent's culling refiles this node after its box changed.
+    void boxChanged()
+    {
+        _transformDirty = true;
+        if (_parent && _parent->_culling) _parent->noteChildMoved(this);
+    }
+    void noteChildMoved(Node* child);
     void detachChild(Node* child, bool cleanup);
     static Node* findDescendantByName(const Node* node, std::string_view name);
 
@@ -230,8 +245,10 @@ private:
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
     std::uint64_t _visitOrder = 0;
+    std::unique_ptr<ChildCulling> _culling;
 
     friend class RenderQueue;
+    friend class ChildCulling;
 };
 
 } // namespace pw

@@ -1,8 +1,14 @@
 #include "engine/core/RenderQueue.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/QuadCorners.h"
 
 namespace pw {
+
+Rect RenderQueue::getViewRect() const
+{
+    return Rect{Vec2::ZERO, Director::getInstance()->getWinSize()};
+}
 
 void RenderQueue::addColorQuad(const Rect& local, const AffineTransform& nodeToWorld, const Color4B& color)
 {

@@ -60,6 +60,9 @@ public:
     std::uint64_t getVisitCount() const { return _visitCounter; }
     // Whether commands are drawn at all; nodes may skip building them when not.
     virtual bool isDrawing() const { return false; }
+    // The part of the world (design) space that the current target shows:
+    // nodes wholly outside it need not be visited. The design size here.
+    virtual Rect getViewRect() const;
 
     // Textured quads; a null texture draws solid colour. A null program is the default one.
     virtual void addQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,

@@ -71,6 +71,7 @@ int Application::run(std::uint64_t maxFrames)
         } else {
             _backend.present();
         }
+        if (_framePresented) _framePresented(_framesRun);
         if (maxFrames != 0 && _framesRun >= maxFrames) break;
         if (director->isEndRequested()) break;
         if (!capturing) _backend.waitForNextFrame(director->getAnimationInterval());

@@ -60,6 +60,12 @@ public:
     // Draws the running scene now and writes it as a PNG; false headless or when
     // the file could not be written.
     bool saveScreenshot(const std::string& path);
+    // Called after each frame has been presented (or, headless, has run), with
+    // the number of frames run so far.
+    void setFramePresentedCallback(std::function<void(std::uint64_t frame)> callback)
+    {
+        _framePresented = std::move(callback);
+    }
 
 private:
     void onQuitRequested() override { _quitRequested = true; }
@@ -77,6 +83,7 @@ private:
     std::string _screenshotPath;
     std::vector<std::uint64_t> _captureFrames;
     std::function<void(std::uint64_t)> _capture;
+    std::function<void(std::uint64_t)> _framePresented;
     // What a capture run visits its frames with between pictures: the tree is
     // walked as a headless run walks it, and nothing is drawn.
     RenderQueue _skippedFrames;

@@ -70,6 +70,12 @@ public:
             logError(std::string("cannot open a window with OpenGL: ") + SDL_GetError());
             return false;
         }
+        if (!_glLibraryHeld) {
+            // One more hold on the GL library the window loaded: a window made
+            // again (the launch resizes before the first frame) then keeps the
+            // driver and its display instead of unloading and starting them anew.
+            _glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+        }
         SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
         _renderer = std::make_unique<GLRenderer>();
         if (!_renderer->init()) {
@@ -148,6 +154,8 @@ public:
     void shutdown() override
     {
         closeWindow();
+        if (_glLibraryHeld) SDL_GL_UnloadLibrary();
+        _glLibraryHeld = false;
         _controllers.stop();
         if (_sdlStarted) SDL_Quit();
         _sdlStarted = false;
@@ -295,6 +303,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     bool _sdlStarted = false;
+    bool _glLibraryHeld = false;
     bool _mouseDown = false;
     Size _frameSize;
     RenderQueue _queue;

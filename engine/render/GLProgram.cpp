@@ -244,10 +244,12 @@ GLProgramCache& GLProgramCache::getInstance()
 
 GLProgram* GLProgramCache::makeBuiltIn(const std::string& name)
 {
-    if (name == kPositionTextureColor) return GLProgram::createWithSources(name, kVertexSource, kTextureColorFragment);
-    if (name == kPositionColor) return GLProgram::createWithSources(name, kVertexSource, kColorFragment);
-    if (name == kGray) return GLProgram::createWithSources(name, kVertexSource, kGrayFragment);
-    return nullptr;
+    GLProgram* program = nullptr;
+    if (name == kPositionTextureColor) program = GLProgram::createWithSources(name, kVertexSource, kTextureColorFragment);
+    if (name == kPositionColor) program = GLProgram::createWithSources(name, kVertexSource, kColorFragment);
+    if (name == kGray) program = GLProgram::createWithSources(name, kVertexSource, kGrayFragment);
+    if (program) program->setKeepsOpacity(true);
+    return program;
 }
 
 GLProgram* GLProgramCache::getProgram(const std::string& name)

@@ -46,6 +46,12 @@ public:
     void setUniform(const std::string& uniform, float x, float y, float z, float w) const;
     void setProjection(const float matrix[16]) const;
 
+    // Whether the program's output is opaque wherever its texel and its vertex
+    // colour are (it multiplies them, as the built-ins do): then the renderer
+    // may draw such quads without blending, which is the same picture.
+    bool keepsOpacity() const { return _keepsOpacity; }
+    void setKeepsOpacity(bool keeps) { _keepsOpacity = keeps; }
+
     // Whether programs are compiled now: the GL back end sets it while a context
     // is current. Each time it turns on, a new context has begun.
     static void setGLAvailable(bool available);
@@ -61,6 +67,7 @@ private:
     unsigned _program = 0;
     // The context _program was made in (see setGLAvailable).
     unsigned _context = 0;
+    bool _keepsOpacity = false;
     mutable std::unordered_map<std::string, int> _uniformLocations;
 
     static inline unsigned s_context = 0;

@@ -9,6 +9,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/ClipGeometry.h"
 #include "engine/render/GLProgram.h"
 
 namespace pw {
@@ -17,6 +18,16 @@ namespace {
 GLRenderer* g_current = nullptr;
 // Indices are 16-bit, so one batch holds at most this many vertices.
 constexpr std::size_t kMaxBatchVertices = 65532;
+
+// Every alpha 255. Most pictures with transparency show it in their first
+// rows, so the scan of those stops early.
+bool isOpaquePicture(const unsigned char* rgba, std::size_t bytes)
+{
+    for (std::size_t i = 3; i < bytes; i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return bytes >= 4;
+}
 
 void releaseTextureOnGpu(unsigned name)
 {
@@ -89,6 +100,7 @@ bool GLRenderer::init()
     GLProgram::setGLAvailable(true);
     Texture2D::setGpuReleaseHook(releaseTextureOnGpu);
     _defaultProgram = GLProgramCache::getInstance().getProgram(GLProgramCache::kPositionTextureColor);
+    _colorProgram = GLProgramCache::getInstance().getProgram(GLProgramCache::kPositionColor);
     if (!_defaultProgram || !_defaultProgram->isCompiled()) {
         logError("the default shader does not compile");
         return false;
@@ -119,13 +131,73 @@ void GLRenderer::beginFrame()
     _programProjection.clear();
     applyTarget(_screen);
     applyDrawingState();
+    _clips.clear();
+    _capturingClip = false;
+    // The clear waits for the first draw: a first draw that fills the screen
+    // with one opaque colour becomes the clear itself.
+    _clearPending = true;
+}
+
+void GLRenderer::clearScreen(const Color4F& colour)
+{
+    _clearPending = false;
+    glClearColor(colour.r, colour.g, colour.b, colour.a);
+    const bool letterboxed = _screen.viewportX != 0 || _screen.viewportY != 0 || _screen.viewportW != _drawableW ||
+                             _screen.viewportH != _drawableH;
+    if (letterboxed) {
+        // The window outside the viewport is cleared with the default colour
+        // every frame: letterbox areas must not keep old frames.
+        glViewport(0, 0, _drawableW, _drawableH);
+        glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_screen.viewportX, _screen.viewportY, _screen.viewportW, _screen.viewportH);
+        glClearColor(colour.r, colour.g, colour.b, colour.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        applyTarget(_screen);
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    glClearStencil(0);
-    // The whole window, not only the viewport: letterbox areas must not keep old frames.
-    glViewport(0, 0, _drawableW, _drawableH);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    applyTarget(_screen);
-    _clipDepth = 0;
+}
+
+void GLRenderer::clearIfPending()
+{
+    // Only the screen's clear waits; a render target is cleared when it begins.
+    if (_clearPending && _targets.empty()) clearScreen(_clearColor);
+}
+
+bool GLRenderer::clearsWith(const Quad& quad)
+{
+    if (!_clearPending || !_targets.empty() || !_clips.empty() || _capturingClip) return false;
+    const Vertex* corners[] = {&quad.bottomLeft, &quad.bottomRight, &quad.topLeft, &quad.topRight};
+    const Color4B& colour = quad.bottomLeft.color;
+    float minX = corners[0]->position.x, maxX = minX, minY = corners[0]->position.y, maxY = minY;
+    for (const Vertex* v : corners) {
+        if (!(v->color == colour)) return false;
+        minX = std::min(minX, v->position.x);
+        maxX = std::max(maxX, v->position.x);
+        minY = std::min(minY, v->position.y);
+        maxY = std::max(maxY, v->position.y);
+    }
+    if (colour.a != 255) return false;
+    // Axis-aligned: each corner on the box's outline in both directions.
+    for (const Vertex* v : corners) {
+        const bool onX = v->position.x == minX || v->position.x == maxX;
+        const bool onY = v->position.y == minY || v->position.y == maxY;
+        if (!onX || !onY) return false;
+    }
+    const Rect view = _screen.designRect;
+    if (minX > view.getMinX() || minY > view.getMinY() || maxX < view.getMaxX() || maxY < view.getMaxY()) return false;
+    clearScreen(Color4F{colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f});
+    return true;
+}
+
+Rect GLRenderer::getViewRect() const
+{
+    if (!_targets.empty()) return _targets.back().designRect;
+    return _screenMeasured ? _screen.designRect : RenderQueue::getViewRect();
 }
 
 void GLRenderer::measureScreen()
@@ -146,18 +218,20 @@ void GLRenderer::applyDrawingState()
 {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glStencilMask(0xFF);
+    _blending = true;
 }
 
 void GLRenderer::endFrame()
 {
+    clearIfPending();
     flush();
-    if (_clipDepth != 0) {
+    if (!_clips.empty() || _capturingClip) {
         logWarning("a clip was left open at the end of the frame");
-        _clipDepth = 0;
-        glDisable(GL_STENCIL_TEST);
+        _clips.clear();
+        _capturingClip = false;
     }
 }
 
@@ -171,28 +245,90 @@ void GLRenderer::applyTarget(const Target& target)
 
 // ---- batching ------------------------------------------------------------------------------
 
-bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices)
+bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices,
+                              bool opaqueColours)
 {
+    clearIfPending();
     unsigned name = _whiteTexture;
+    bool opaqueTexture = true;
     if (texture) {
         if (!ensureUploaded(texture)) return false;
         name = texture->getGLName();
+        opaqueTexture = texture->isOpaque();
     }
     GLProgram* chosen = (program && program->ensureCompiled()) ? program : _defaultProgram;
     if (!chosen->ensureCompiled()) return false;
-    BatchKey key{name, chosen, blend};
+    // A solid colour needs no texture: the colour program is the same picture
+    // at less cost.
+    if (!texture && chosen == _defaultProgram && _colorProgram && _colorProgram->ensureCompiled()) chosen = _colorProgram;
+    // Opaque over anything is the same picture with blending or without, and
+    // without it a software rasterizer fills the pixels several times faster.
+    BlendFunc effective = blend;
+    if (opaqueColours && opaqueTexture && chosen->keepsOpacity() &&
+        (blend == BlendFunc::ALPHA_PREMULTIPLIED || blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
+        effective = BlendFunc::DISABLE;
+    }
+    BatchKey key{name, chosen, effective};
     if (_batchOpen && (!(key == _batch) || _vertices.size() + vertices > kMaxBatchVertices)) flush();
     _batch = key;
     _batchOpen = true;
     return true;
 }
 
+namespace {
+
+bool allOpaque(const Vertex* vertices, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (vertices[i].color.a != 255) return false;
+    }
+    return true;
+}
+
+// Nothing shows of a draw whose colours are all zero (premultiplied, so
+// transparent) when the program multiplies by them and the blend keeps the
+// destination where the source is zero; anything else may still change it.
+bool drawsNothing(const Vertex* vertices, std::size_t count, const BlendFunc& blend, const GLProgram* program)
+{
+    if (program && !program->keepsOpacity()) return false;
+    if (blend.dst != GL_ONE && blend.dst != GL_ONE_MINUS_SRC_ALPHA && blend.dst != GL_ONE_MINUS_SRC_COLOR) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Color4B& c = vertices[i].color;
+        if (c.r != 0 || c.g != 0 || c.b != 0 || c.a != 0) return false;
+    }
+    return true;
+}
+
+ClipPolygon polygonOf(const Quad& q)
+{
+    return ClipPolygon{q.bottomLeft, q.bottomRight, q.topRight, q.topLeft};
+}
+
+} // namespace
+
 void GLRenderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
                           std::size_t count)
 {
+    if (count == 0) return;
+    if (_capturingClip) {
+        for (std::size_t i = 0; i < count; ++i) _clips.back().pieces.push_back(polygonOf(quads[i]));
+        return;
+    }
+    const auto* vertices = reinterpret_cast<const Vertex*>(quads);
+    static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
+    if (drawsNothing(vertices, count * 4, blend, program)) return;
+    if (count == 1 && !texture && (!program || program == _defaultProgram) && blend == BlendFunc::ALPHA_PREMULTIPLIED &&
+        clearsWith(quads[0])) {
+        return;
+    }
+    if (!_clips.empty()) {
+        for (std::size_t i = 0; i < count; ++i) addClipped(texture, program, blend, polygonOf(quads[i]));
+        return;
+    }
+    const bool opaque = allOpaque(vertices, count * 4);
     for (std::size_t done = 0; done < count;) {
         std::size_t room = std::min(count - done, kMaxBatchVertices / 4);
-        if (!prepareBatch(texture, program, blend, room * 4)) return;
+        if (!prepareBatch(texture, program, blend, room * 4, opaque)) return;
         room = std::min(room, (kMaxBatchVertices - _vertices.size()) / 4);
         for (std::size_t i = 0; i < room; ++i) {
             const Quad& q = quads[done + i];
@@ -215,9 +351,30 @@ void GLRenderer::addTriangles(Texture2D* texture, GLProgram* program, const Blen
                               const Vertex* vertices, std::size_t count)
 {
     count -= count % 3;
+    if (count == 0) return;
+    if (_capturingClip) {
+        for (std::size_t i = 0; i < count; i += 3) {
+            _clips.back().pieces.push_back(ClipPolygon{vertices[i], vertices[i + 1], vertices[i + 2]});
+        }
+        return;
+    }
+    if (drawsNothing(vertices, count, blend, program)) return;
+    if (!_clips.empty()) {
+        for (std::size_t i = 0; i < count; i += 3) {
+            addClipped(texture, program, blend, ClipPolygon{vertices[i], vertices[i + 1], vertices[i + 2]});
+        }
+        return;
+    }
+    appendTriangles(texture, program, blend, vertices, count);
+}
+
+void GLRenderer::appendTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Vertex* vertices,
+                                 std::size_t count)
+{
+    const bool opaque = allOpaque(vertices, count);
     for (std::size_t done = 0; done < count;) {
         std::size_t room = std::min(count - done, kMaxBatchVertices - kMaxBatchVertices % 3);
-        if (!prepareBatch(texture, program, blend, room)) return;
+        if (!prepareBatch(texture, program, blend, room, opaque)) return;
         room = std::min(room, kMaxBatchVertices - _vertices.size());
         room -= room % 3;
         for (std::size_t i = 0; i < room; ++i) {
@@ -229,8 +386,22 @@ void GLRenderer::addTriangles(Texture2D* texture, GLProgram* program, const Blen
     }
 }
 
+void GLRenderer::addClipped(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const ClipPolygon& polygon)
+{
+    _clipped.clear();
+    for (const ClipPolygon& part : clipToLevels(polygon, _clips)) {
+        for (std::size_t i = 1; i + 1 < part.size(); ++i) {
+            _clipped.push_back(part[0]);
+            _clipped.push_back(part[i]);
+            _clipped.push_back(part[i + 1]);
+        }
+    }
+    if (!_clipped.empty()) appendTriangles(texture, program, blend, _clipped.data(), _clipped.size());
+}
+
 void GLRenderer::addCommand(std::function<void()> command)
 {
+    clearIfPending();
     flush();
     if (command) command();
 }
@@ -259,7 +430,14 @@ void GLRenderer::flush()
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _batch.texture);
-    glBlendFunc(_batch.blend.src, _batch.blend.dst);
+    if (_batch.blend == BlendFunc::DISABLE) {
+        if (_blending) glDisable(GL_BLEND);
+        _blending = false;
+    } else {
+        if (!_blending) glEnable(GL_BLEND);
+        _blending = true;
+        glBlendFunc(_batch.blend.src, _batch.blend.dst);
+    }
 
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
@@ -281,6 +459,12 @@ void GLRenderer::flush()
     _vertices.clear();
     _indices.clear();
     _batchOpen = false;
+}
+
+void GLRenderer::finish()
+{
+    flush();
+    glFinish();
 }
 
 // ---- textures -------------------------------------------------------------------------------
@@ -312,6 +496,7 @@ bool GLRenderer::ensureUploaded(Texture2D* texture)
         std::vector<unsigned char> pixels = texture->takePixels();
         if (pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 && w > 0 && h > 0) {
             uploadPixels(name, w, h, pixels.data());
+            texture->setOpaque(isOpaquePicture(pixels.data(), pixels.size()));
         }
         return true;
     }
@@ -329,6 +514,7 @@ bool GLRenderer::ensureUploaded(Texture2D* texture)
     glGenTextures(1, &id);
     uploadPixels(id, image.getWidth(), image.getHeight(), image.getData().data());
     texture->setGLName(id);
+    texture->setOpaque(isOpaquePicture(image.getData().data(), image.getData().size()));
     return true;
 }
 
@@ -336,46 +522,20 @@ bool GLRenderer::ensureUploaded(Texture2D* texture)
 
 void GLRenderer::beginClip(bool inverted)
 {
-    flush();
-    ++_clipDepth;
-    if (_clipDepth > 8) {
-        logWarning("clips nested deeper than the 8 stencil bits; the inner ones clip nothing");
-        return;
-    }
-    GLuint bit = 1u << (_clipDepth - 1);
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(bit);
-    // Start this level's bit as "inside" everywhere when inverted, "outside" otherwise.
-    glClearStencil(inverted ? 0xFF : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilFunc(GL_NEVER, inverted ? 0 : static_cast<GLint>(bit), bit);
-    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    // What the stencil node draws from here on is kept as the clip's shape.
+    _clips.push_back(ClipLevel{{}, inverted});
+    _capturingClip = true;
 }
 
 void GLRenderer::beginClipContent()
 {
-    flush();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (_clipDepth > 8) return;
-    GLuint all = (1u << _clipDepth) - 1;
-    glStencilMask(0);
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(all), all);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    _capturingClip = false;
 }
 
 void GLRenderer::endClip()
 {
-    flush();
-    if (_clipDepth == 0) return;
-    --_clipDepth;
-    if (_clipDepth == 0) {
-        glDisable(GL_STENCIL_TEST);
-    } else if (_clipDepth <= 8) {
-        GLuint all = (1u << _clipDepth) - 1;
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(all), all);
-    }
-    glStencilMask(0xFF);
+    if (!_clips.empty()) _clips.pop_back();
+    _capturingClip = false;
 }
 
 // ---- render targets ------------------------------------------------------------------------------
@@ -402,10 +562,9 @@ void GLRenderer::popTarget()
 void GLRenderer::clearCurrentTarget(const Color4F& color)
 {
     flush();
+    if (_targets.empty()) _clearPending = false;
     glClearColor(color.r, color.g, color.b, color.a);
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
 }
 
@@ -423,6 +582,7 @@ Image GLRenderer::readPixels(int x, int y, int width, int height)
 
 Image GLRenderer::readScreen()
 {
+    if (_targets.empty()) clearIfPending();
     flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Image image = readPixels(0, 0, _drawableW, _drawableH);

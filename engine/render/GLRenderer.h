@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/RenderQueue.h"
+#include "engine/render/ClipGeometry.h"
 #include "engine/render/Image.h"
 
 namespace pw {
@@ -38,6 +39,9 @@ public:
     void setClearColor(const Color4F& color) { _clearColor = color; }
 
     bool isDrawing() const override { return true; }
+    // The design rectangle of the target being drawn: the screen's, or a
+    // render target's.
+    Rect getViewRect() const override;
     void beginFrame() override;
     void endFrame() override;
     void addQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
@@ -46,12 +50,17 @@ public:
                       std::size_t count) override;
     void addCommand(std::function<void()> command) override;
     void flush();
+    // Waits until everything drawn so far has reached the target.
+    void finish();
 
     const FrameStats& getLastFrameStats() const { return _lastStats; }
     const FrameStats& getFrameStats() const { return _stats; }
 
-    // Clipping with the stencil buffer, nestable: draw the stencil between
-    // beginClip and beginClipContent, the clipped content before endClip.
+    // Clipping, nestable: draw the stencil between beginClip and
+    // beginClipContent, the clipped content before endClip. The stencil's
+    // quads and triangles are the clip's shape (its pixels do not count), and
+    // what is drawn inside is cut to it; no stencil buffer is used, so the
+    // window needs none.
     void beginClip(bool inverted);
     void beginClipContent();
     void endClip();
@@ -82,7 +91,21 @@ private:
         bool operator==(const BatchKey&) const = default;
     };
 
-    bool prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices);
+    // `opaqueColours`: every vertex colour has alpha 255, so that an opaque
+    // picture may go without blending.
+    bool prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices,
+                      bool opaqueColours);
+    void appendTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Vertex* vertices,
+                         std::size_t count);
+    // The polygon cut to the open clips, then drawn.
+    void addClipped(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const ClipPolygon& polygon);
+    // The screen is cleared once a frame, when the first thing is drawn on it
+    // (or the frame ends); a first draw that is one opaque quad of one colour
+    // over the whole screen is that clear instead (clearsWith says whether it
+    // was taken so).
+    void clearScreen(const Color4F& colour);
+    void clearIfPending();
+    bool clearsWith(const Quad& quad);
     void applyTarget(const Target& target);
     // The screen's target from the view, as a frame starts with it.
     void measureScreen();
@@ -98,11 +121,18 @@ private:
     Target _screen{};
     bool _screenMeasured = false;
     int _drawableW = 1280, _drawableH = 720;
-    int _clipDepth = 0;
+    // Clips by geometry (ClipGeometry.h): the open levels, innermost last,
+    // and whether a stencil node is being drawn into the last one.
+    std::vector<ClipLevel> _clips;
+    bool _capturingClip = false;
+    std::vector<Vertex> _clipped;
+    bool _clearPending = false;
+    bool _blending = true;
     unsigned _vertexBuffer = 0;
     unsigned _indexBuffer = 0;
     unsigned _whiteTexture = 0;
     GLProgram* _defaultProgram = nullptr;
+    GLProgram* _colorProgram = nullptr;
     GLProgram* _boundProgram = nullptr;
     float _projection[16] = {};
     std::uint64_t _projectionVersion = 0;

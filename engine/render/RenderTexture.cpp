@@ -1,7 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
@@ -34,7 +33,7 @@ bool RenderTexture::initWithSize(int width, int height)
     setContentSize(Size{static_cast<float>(width), static_cast<float>(height)});
     _texture = Texture2D::createWithSize("", width, height);
     if (GLRenderer::getCurrent()) {
-        GLuint texture = 0, framebuffer = 0, depthStencil = 0;
+        GLuint texture = 0, framebuffer = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -46,15 +45,10 @@ bool RenderTexture::initWithSize(int width, int height)
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        glGenRenderbuffers(1, &depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+        // Colour only: clips are cut by geometry, nothing draws with depth.
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         _framebuffer = framebuffer;
-        _depthStencil = depthStencil;
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             logError("render texture framebuffer incomplete");
             return false;
@@ -71,10 +65,6 @@ RenderTexture::~RenderTexture()
         if (_framebuffer) {
             GLuint fb = _framebuffer;
             glDeleteFramebuffers(1, &fb);
-        }
-        if (_depthStencil) {
-            GLuint rb = _depthStencil;
-            glDeleteRenderbuffers(1, &rb);
         }
     }
 }

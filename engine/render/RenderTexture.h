@@ -1,6 +1,6 @@
 // An off-screen picture the game draws nodes into (the screenshot of a level
-// for sharing, a snapshot of a panel). RGBA8 with depth 24 and stencil 8, so
-// clipped nodes draw into it too. A virtual viewport says which part of the
+// for sharing, a snapshot of a panel). RGBA8 only: clipped nodes draw into it
+// as on the screen, their clips cut by geometry. A virtual viewport says which part of the
 // design space fills it. Headless it keeps its size and reads back transparent.
 #pragma once
 
@@ -47,7 +47,6 @@ private:
     int _height = 0;
     Rect _designRect;
     unsigned _framebuffer = 0;
-    unsigned _depthStencil = 0;
     bool _began = false;
     RefPtr<Texture2D> _texture;
     RefPtr<Sprite> _sprite;

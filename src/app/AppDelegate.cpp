@@ -55,8 +55,10 @@ AppDelegate::~AppDelegate()
 
 GLContextAttributes AppDelegate::getGLContextAttributes()
 {
-    // RGBA 8888 with depth 24 and stencil 8: clipping needs the stencil.
-    return GLContextAttributes{8, 8, 8, 8, 24, 8};
+    // RGBA 8888 and nothing else: clips are cut by geometry and nothing draws
+    // with depth. Without a depth or stencil buffer a software rasterizer
+    // fills opaque layers on its fast path, several times cheaper.
+    return GLContextAttributes{8, 8, 8, 8, 0, 0};
 }
 
 bool AppDelegate::onLaunch()

@@ -148,6 +148,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--result") {
             if (!value(v) || v.empty()) return fail("--result needs a file name");
             options.resultFile = v;
+        } else if (arg == "--timing") {
+            if (!value(v) || v.empty()) return fail("--timing needs a file name");
+            options.timingFile = v;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {
@@ -182,6 +185,9 @@ std::string usageText()
            "  --record FILE     write the controller keys of this run to FILE\n"
            "  --result FILE     on exit, write a JSON summary of the run\n"
            "  --dump-state FILE on exit, write the state of the level as JSON\n"
+           "  --timing FILE     on exit, write when the first frame and the whole title reached the\n"
+           "                    screen, the CPU of the level's frames and the most draw calls a frame\n"
+           "                    took, as JSON\n"
            "  --assets DIR      put DIR in front of the asset search path; may be repeated, earlier wins\n"
            "  --data-dir DIR    the writable directory (user file, level saves, screenshots)\n"
            "  --config-dir DIR  the settings directory (settings.json, input.json, gamecontrollerdb.txt);\n"

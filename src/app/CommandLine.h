@@ -32,6 +32,7 @@ struct GameOptions {
     std::string replayFile;    // controller keys to feed in
     std::string recordFile;    // the run's controller keys, written at exit
     std::string resultFile;    // a JSON summary of the run, written at exit
+    std::string timingFile;    // when frames reached the screen, written at exit
     bool showHelp = false;
     bool showVersion = false;
 };

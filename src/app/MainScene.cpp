@@ -68,7 +68,8 @@ bool MainScene::init()
     addChild(opening, kZOrderTop);
     opening->runAction(Sequence::create(DelayTime::create(kOpeningDelay),
                                         CallFunc::create([this] { showAnimation(kTitleMovement); }),
-                                        FadeOut::create(kFadeTime), RemoveSelf::create()));
+                                        FadeOut::create(kFadeTime), CallFunc::create([this] { _fullyShown = true; }),
+                                        RemoveSelf::create()));
     listenForInput();
     return true;
 }

@@ -40,6 +40,8 @@ public:
     // The first call while skippable fades to black and leaves; later ones do nothing.
     void skip();
     bool getIsSkippable() const { return _skippable; }
+    // The opening black has faded away: the title shows whole.
+    bool getIsFullyShown() const { return _fullyShown; }
     // What leaving does once the fade ends; by default the selection screen.
     void setLeaveHandler(std::function<void()> handler) { _onLeave = std::move(handler); }
 
@@ -65,6 +67,7 @@ private:
     void listenForInput();
 
     bool _skippable = false;
+    bool _fullyShown = false;
     bool _left = false;
     std::function<void()> _onLeave;
     // Children of this scene (owned through the tree); any may be null when its

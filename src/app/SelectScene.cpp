@@ -153,6 +153,9 @@ bool SelectScene::initScene()
 void SelectScene::initRollButtons()
 {
     _strip = Node::create();
+    // Only the cards near the screen are visited and drawn; each card's light
+    // and shadow reach a quarter of a card beyond it.
+    _strip->enableChildCulling(512.0f, 0.5f * kButtonWidth);
     addChild(_strip, 0, "strip");
     const Vec2 centre = getCentre();
     _strip->setPosition(Vec2{centre.x, 0.0f});

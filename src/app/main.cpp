@@ -1,6 +1,8 @@
 // palewayfare: parses the command line, points the engine at the assets and the
 // data directory, picks the headless or the windowed back end, and runs the game.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -12,6 +14,7 @@
 #include "app/AssetLocation.h"
 #include "app/CommandLine.h"
 #include "app/RunDriver.h"
+#include "app/RunTiming.h"
 #include "app/ViewCapture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
@@ -47,6 +50,7 @@ std::string absoluteOrEmpty(const std::string& path)
 int main(int argc, char** argv)
 {
     using namespace pw;
+    const std::int64_t launched = RunTiming::monotonicNs();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::parseCommandLine(args);
     if (!parsed.options) {
@@ -152,6 +156,11 @@ int main(int argc, char** argv)
         application.setCaptureFrames(options.screenshotFrames,
                                      [&](std::uint64_t frame) { capture.capture(application, frame); });
     }
+    std::unique_ptr<RunTiming> timing;
+    if (!options.timingFile.empty()) {
+        timing = std::make_unique<RunTiming>(options.timingFile, launched);
+        application.setFramePresentedCallback([&timing](std::uint64_t frame) { timing->onFramePresented(frame); });
+    }
     int status = 1;
     try {
         status = application.run(options.frames);
@@ -160,6 +169,10 @@ int main(int argc, char** argv)
         // plainly instead of an abort. The saves on disk are as they were.
         std::fprintf(stderr, "palewayfare: not enough memory to go on; the game ends (the files on disk are as last saved)\n");
         return 1;
+    }
+    if (timing && !timing->finish()) {
+        std::fprintf(stderr, "palewayfare: --timing: cannot write %s\n", options.timingFile.c_str());
+        status = 1;
     }
     // The driver has logged which section's maps changed.
     if (driver.isStale()) status = 1;

@@ -52,6 +52,9 @@ GLProgram* ShaderManager::addShader(const std::string& name, const std::string& 
         return nullptr;
     }
     _failedNames.erase(name);
+    // The game's shaders (shader/*.fsh) all multiply the texel by the vertex
+    // colour and keep its alpha.
+    program->setKeepsOpacity(true);
     return program;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/Sequence.h"
 #include "framework/MessageId.h"
+#include "world/GameTerrain.h"
 #include "world/MapParser.h"
 #include "world/NodeAnchor.h"
 #include "world/Universe.h"
@@ -54,6 +55,8 @@ DecorationLayer* DecorationLayer::create(Kind kind)
         delete layer;
         return nullptr;
     }
+    // Decorations are placed by cell and drawn within their size.
+    layer->enableChildCulling(GameTerrain::kCullingBucket, 64.0f);
     // The layer's own fade reaches the pictures.
     layer->setCascadeOpacityEnabled(true);
     layer->autorelease();

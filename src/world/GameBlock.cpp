@@ -91,22 +91,50 @@ void GameBlock::onEnterTerrain(GameTerrain* terrain)
     _decorationStates.fill(kDecorationNone);
     for (RefPtr<Ref>& picture : _decorationPictures) picture.reset();
 
+    // The surface node comes with the first decoration: most blocks have none.
     releaseSurface();
-    ensureSurface();
+    // The body and its edges come with the first exposed side (updateSurface):
+    // a block inside the ground touches nothing, and a body without a fixture
+    // would still cost the physics step a visit every frame.
+    setPosition(terrain->convertCoordToPos(_coord));
+}
 
-    const Vec2 centre = terrain->convertCoordToPos(_coord);
+bool GameBlock::ensureBody()
+{
+    if (_boxFrame) return true;
     // Without a physics system there is nothing to collide with.
-    if (getPhysicsSystem()) {
-        _rigidbody = RigidbodyComp::create(b2_staticBody, centre);
-        if (_rigidbody) {
-            addComp(_rigidbody);
-            _rigidbody->setMaskAndCategoryBitsForAll(generateDefaultMaskBits(EntityType::Block),
-                                                     generateDefaultCategoryBits(EntityType::Block));
-        }
+    if (!_terrain || !getPhysicsSystem()) return false;
+    _rigidbody = RigidbodyComp::create(b2_staticBody, _terrain->convertCoordToPos(_coord));
+    if (!_rigidbody) return false;
+    addComp(_rigidbody);
+    _rigidbody->setMaskAndCategoryBitsForAll(generateDefaultMaskBits(EntityType::Block),
+                                             generateDefaultCategoryBits(EntityType::Block));
+    _boxFrame = BoxFrameComp::create(_terrain->getBlockSize());
+    if (!_boxFrame) {
+        releaseBody();
+        return false;
     }
-    _boxFrame = BoxFrameComp::create(terrain->getBlockSize());
-    if (_boxFrame) addComp(_boxFrame);
-    setPosition(centre);
+    addComp(_boxFrame);
+    return true;
+}
+
+void GameBlock::releaseBody()
+{
+    // The box frame first: it takes its edges off the body side by side, as
+    // they were built, and then the body, bare, goes.
+    if (_boxFrame) removeComp(_boxFrame);
+    if (_rigidbody) removeComp(_rigidbody);
+    _boxFrame = nullptr;
+    _rigidbody = nullptr;
+}
+
+bool GameBlock::hasEdges() const
+{
+    if (!_boxFrame) return false;
+    for (Direction side : kSides) {
+        if (_boxFrame->getEdgeFixture(side)) return true;
+    }
+    return false;
 }
 
 void GameBlock::onExitTerrain()
@@ -120,7 +148,7 @@ void GameBlock::onExitTerrain()
         _sprite->removeFromParent();
         _sprite.reset();
     }
-    // The box frame goes first (last added): it takes its edges off the body.
+    releaseBody();
     clearAllComps();
     _rigidbody = nullptr;
     _boxFrame = nullptr;
@@ -134,20 +162,25 @@ Vec2 GameBlock::getPosition() const
     return _terrain ? _terrain->convertCoordToPos(_coord) : Vec2{};
 }
 
+// The surface node is made with the first decoration, or as soon as the block
+// is moved, turned, scaled or animated, so that its dressing moves with it.
 void GameBlock::setPosition(const Vec2& position)
 {
+    if (!_surface && _terrain && position != _terrain->convertCoordToPos(_coord)) ensureSurface();
     if (_sprite) _sprite->setPosition(position);
     if (_surface) _surface->setPosition(position);
 }
 
 void GameBlock::setRotation(float degrees)
 {
+    if (!_surface && _terrain && degrees != 0.0f) ensureSurface();
     if (_sprite) _sprite->setRotation(degrees);
     if (_surface) _surface->setRotation(degrees);
 }
 
 void GameBlock::setScale(float scale)
 {
+    if (!_surface && _terrain && scale != 1.0f) ensureSurface();
     if (_sprite) _sprite->setScale(scale);
     if (_surface) _surface->setScale(scale);
 }
@@ -155,6 +188,7 @@ void GameBlock::setScale(float scale)
 void GameBlock::runAction(Action* action)
 {
     if (!action) return;
+    if (!_surface && _terrain) ensureSurface();
     // An action runs on one node at a time.
     if (_sprite && _surface) {
         _sprite->runAction(action);
@@ -179,6 +213,9 @@ GameBlock* GameBlock::getAdjacent(Direction direction) const
 
 void GameBlock::setCanGroup(bool canGroup)
 {
+    if (canGroup != _canGroup && _terrain && _terrain->getBlockByCoord(_coord) == this) {
+        _terrain->markGroupingChanged(_terrain->convertCoordToIndex(_coord));
+    }
     _canGroup = canGroup;
     if (!canGroup) updateSprite();
 }
@@ -221,9 +258,10 @@ void GameBlock::updateSurface()
     if (!_terrain) return;
     for (Direction side : kSides) {
         const bool exposed = isEdgeBoundary(side);
-        if (_boxFrame) {
-            if (!exposed) _boxFrame->removeEdgeFixture(side);
-            else if (!_boxFrame->getEdgeFixture(side)) _boxFrame->buildEdgeFixture(side);
+        if (!exposed) {
+            if (_boxFrame) _boxFrame->removeEdgeFixture(side);
+        } else if ((_boxFrame && !_boxFrame->getEdgeFixture(side)) || (!_boxFrame && ensureBody())) {
+            _boxFrame->buildEdgeFixture(side);
         }
         const bool needed = isEdgeNeededToDecorate(side);
         if (exposed && needed) {
@@ -234,6 +272,8 @@ void GameBlock::updateSurface()
         }
         // Covered yet wanted: left as it is.
     }
+    // Surrounded on every side: the body has nothing left to do.
+    if (_boxFrame && !hasEdges()) releaseBody();
 }
 
 void GameBlock::runFlipAction(bool show, float /*duration*/)

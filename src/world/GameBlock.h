@@ -59,11 +59,12 @@ public:
     virtual void setFrontDecoration(Node* decoration) { _frontDecoration = decoration; }
     virtual Node* getSurface() const { return _surface.get(); }
     virtual Sprite* getSprite() const { return _sprite.get(); }
+    // Null while no side is exposed (and without a physics system).
     virtual RigidbodyComp* getRigidbody() const { return _rigidbody; }
     virtual BoxFrameComp* getBoxFrame() const { return _boxFrame; }
-    // Binds to the terrain's world, makes the surface node, the static body
-    // (block bits) and the box frame, and moves to the cell centre. The edges
-    // come with the first updateSurface.
+    // Binds to the terrain's world and moves to the cell centre; the surface
+    // node comes with the first decoration. The static body (block bits) and its box frame come with
+    // the first exposed side in updateSurface, and go when no side is exposed.
     virtual void onEnterTerrain(GameTerrain* terrain);
     // Surface, front decoration and sprite leave; components and handlers go.
     virtual void onExitTerrain();
@@ -90,7 +91,8 @@ public:
     // Drops the sprite inside a block group; makes one outside.
     void updateSprite();
     // The picture, then per side Right, Up, Left, Down: the collision edge
-    // where the side is exposed, and the side's decoration.
+    // where the side is exposed, and the side's decoration. A block left with
+    // no edge gives its body back.
     void updateSurface();
     // Showing puts the sprite, the surface and its decorations at full
     // opacity at once; hiding leaves them (the terrain node fades).
@@ -121,6 +123,11 @@ private:
 
     static int sideIndex(Direction side);
     MudRandomer* getRandomerOfSide(Direction side) const;
+    // The static body and the box frame, made when missing; false without a
+    // physics system.
+    bool ensureBody();
+    void releaseBody();
+    bool hasEdges() const;
     // The surface node, made (and placed in the surface layer) when missing.
     Node* ensureSurface();
     void releaseSurface();

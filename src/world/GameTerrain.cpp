@@ -62,6 +62,7 @@ GameTerrain* GameTerrain::create()
     }
     // A flip fades the terrain node, and with it every sprite and group.
     terrain->setCascadeOpacityEnabled(true);
+    terrain->enableChildCulling(kCullingBucket, 0.0f);
     terrain->autorelease();
     return terrain;
 }
@@ -150,6 +151,7 @@ void GameTerrain::releaseEverything()
     _removedIndices.clear();
     _removedGrouped = false;
     _surfaceDirtyIndices.clear();
+    clearGroupingChanges();
 }
 
 b2Body* GameTerrain::getAnchorBody() const
@@ -176,8 +178,11 @@ void GameTerrain::onInitTerrain(const Size& mapSize, const Size& tileSize)
     _blockSize = tileOk ? tileSize : Size{};
     const auto cells = static_cast<std::size_t>(_mapWidth) * static_cast<std::size_t>(_mapHeight);
     _blockGrid.assign(cells, nullptr);
-    _groupedCells.assign(cells, 0);
-    _groupCandidates.assign(cells, 0);
+    _cellGroups.assign(cells, nullptr);
+    _groupingMarks.assign(cells, 0);
+    _groupingChanged.clear();
+    _groupStamps.assign(cells, 0);
+    _groupsInOrder = true;
     const Size points = getMapSizeInPoints();
     setContentSize(points);
 
@@ -251,6 +256,7 @@ bool GameTerrain::addBlock(GameBlock* block)
     // Two blocks in one cell would leave one of them colliding unseen.
     if (_blockGrid[cell]) forceRemoveBlock(_blockGrid[cell]);
     _blockGrid[cell] = block;
+    markGroupingChanged(index);
     addEntity(block);
     block->onEnterTerrain(this);
     return true;
@@ -326,6 +332,7 @@ void GameTerrain::forceRemoveBlock(GameBlock* block)
     const int index = convertCoordToIndex(block->getCoord());
     if (index >= 0 && _blockGrid[static_cast<std::size_t>(index)] == block) {
         _blockGrid[static_cast<std::size_t>(index)] = nullptr;
+        markGroupingChanged(index);
     }
     // The container may hold the last reference.
     RefPtr<GameBlock> keep(block);
@@ -420,112 +427,6 @@ void GameTerrain::markNeighboursDirty(int index)
     for (Direction side : kSides) markDirty(convertCoordToIndex(coord + getOffsetByDirection(side)));
 }
 
-// ---- groups ----
-
-void GameTerrain::parseBlockGroups(MapParser* /*parser*/)
-{
-    while (!_blockGroups.empty()) removeBlockGroup(_blockGroups.back());
-    const int width = _mapWidth;
-    const int cells = static_cast<int>(_blockGrid.size());
-    _groupCandidates.assign(_blockGrid.size(), 0);
-    for (int i = 0; i < cells; ++i) {
-        const GameBlock* block = _blockGrid[static_cast<std::size_t>(i)];
-        _groupCandidates[static_cast<std::size_t>(i)] = block && block->getCanGroup() ? 1 : 0;
-    }
-    auto isCandidate = [this, width](int x, int y) {
-        return _groupCandidates[static_cast<std::size_t>(y * width + x)] != 0;
-    };
-    // Greedy: bottom rows first, each rectangle as wide, then as tall, as it
-    // can be. Every cell before `start` has been taken already.
-    for (int start = 0; start < cells; ++start) {
-        if (!_groupCandidates[static_cast<std::size_t>(start)]) continue;
-        const int x0 = start % width;
-        const int y0 = start / width;
-        int x1 = x0;
-        while (x1 + 1 < width && isCandidate(x1 + 1, y0)) ++x1;
-        int rows = 1;
-        for (int y = y0 + 1; y < _mapHeight; ++y) {
-            bool whole = true;
-            for (int x = x0; x <= x1 && whole; ++x) whole = isCandidate(x, y);
-            if (!whole) break;
-            ++rows;
-        }
-        for (int y = y0; y < y0 + rows; ++y) {
-            for (int x = x0; x <= x1; ++x) _groupCandidates[static_cast<std::size_t>(y * width + x)] = 0;
-        }
-        BlockGroup* group = BlockGroup::create(
-            Vec2{static_cast<float>(x0), static_cast<float>(y0)},
-            Size{static_cast<float>(x1 - x0 + 1), static_cast<float>(rows)});
-        if (group) addBlockGroup(group);
-    }
-}
-
-void GameTerrain::addBlockGroup(BlockGroup* group)
-{
-    // A group knows the terrain it is in: no search through every group, which
-    // made a load quadratic in their number.
-    if (!group || group->getGameTerrain() == this) return;
-    group->retain();
-    _blockGroups.push_back(group);
-    addChild(group, kBlockGroupZOrder);
-    group->onEnterTerrain(this);
-    const Vec2 low = group->getMinCoord();
-    const Vec2 high = group->getMaxCoord();
-    for (float y = low.y; y <= high.y; ++y) {
-        for (float x = low.x; x <= high.x; ++x) {
-            const int index = convertCoordToIndex(Vec2{x, y});
-            if (index >= 0) ++_groupedCells[static_cast<std::size_t>(index)];
-        }
-    }
-}
-
-void GameTerrain::removeBlockGroup(BlockGroup* group)
-{
-    if (!group || group->getGameTerrain() != this) return;
-    // Regrouping and teardown take the groups from the back.
-    auto at = std::find(_blockGroups.rbegin(), _blockGroups.rend(), group);
-    if (at == _blockGroups.rend()) return;
-    _blockGroups.erase(std::next(at).base());
-    const Vec2 low = group->getMinCoord();
-    const Vec2 high = group->getMaxCoord();
-    for (float y = low.y; y <= high.y; ++y) {
-        for (float x = low.x; x <= high.x; ++x) {
-            const int index = convertCoordToIndex(Vec2{x, y});
-            if (index >= 0 && _groupedCells[static_cast<std::size_t>(index)] > 0) {
-                --_groupedCells[static_cast<std::size_t>(index)];
-            }
-        }
-    }
-    group->onExitTerrain();
-    group->release();
-}
-
-void GameTerrain::updateAllBlockGroups(float /*dt*/)
-{
-    for (BlockGroup* group : _blockGroups) group->updateView();
-}
-
-bool GameTerrain::isCoordInGroup(const Vec2& coord) const
-{
-    return isIndexInGroup(convertCoordToIndex(coord));
-}
-
-bool GameTerrain::isIndexInGroup(int index) const
-{
-    return index >= 0 && static_cast<std::size_t>(index) < _groupedCells.size() &&
-           _groupedCells[static_cast<std::size_t>(index)] > 0;
-}
-
-void GameTerrain::refreshBlockSprites()
-{
-    for (std::size_t i = 0; i < _blockGrid.size(); ++i) {
-        GameBlock* block = _blockGrid[i];
-        if (!block) continue;
-        const bool grouped = _groupedCells[i] > 0;
-        if (grouped == (block->getSprite() != nullptr)) block->updateSprite();
-    }
-}
-
 // ---- the frame ----
 
 void GameTerrain::updateBlocks()
@@ -547,12 +448,7 @@ void GameTerrain::updateBlocks()
         for (int index : _removedIndices) markNeighboursDirty(index);
         _removedIndices.clear();
     }
-    if (regroup) {
-        World* world = getOwner();
-        parseBlockGroups(world ? world->getParser() : nullptr);
-        updateAllBlockGroups(0.0f);
-        refreshBlockSprites();
-    }
+    if (regroup) regroupChangedCells();
     // Each marked cell is rebuilt once, in ascending order.
     _surfaceWork.swap(_surfaceDirtyIndices);
     sortUnique(_surfaceWork);

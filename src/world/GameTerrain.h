@@ -3,6 +3,7 @@
 // rebuild of collision edges and edge dressing for the cells that changed.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -38,6 +39,10 @@ class GameTerrain : public Node, public GameEntity, public Comp<World>, public E
 public:
     // Groups draw over the block sprites, whose z-order is their cell index.
     static constexpr int kBlockGroupZOrder = 19900;
+    // The layers of a world's many small pieces (block sprites and groups,
+    // edge dressing, decorations) visit only the pieces near the screen, filed
+    // in squares of four cells of 64 points: a screen spans some six by four.
+    static constexpr float kCullingBucket = 256.0f;
 
     // Autoreleased; a world adds it as a component.
     static GameTerrain* create();
@@ -66,6 +71,12 @@ public:
     bool getIsInitBlocks() const { return _isInitBlocks; }
     bool getIsInitSize() const { return _isInitSize; }
     bool getIsBlockTagChanged() const { return _isBlockTagChanged; }
+    // Cells marked since the last update, whose edges and pictures the next
+    // update rebuilds.
+    bool hasPendingChanges() const
+    {
+        return !_addedIndices.empty() || !_removedIndices.empty() || !_surfaceDirtyIndices.empty();
+    }
     Boundary* getBoundary() const { return _boundary.get(); }
     MudRandomer* getGrassMudRandomer() const { return _grassMudRandomer.get(); }
     MudRandomer* getSideMudRandomer() const { return _sideMudRandomer.get(); }
@@ -143,14 +154,23 @@ public:
     std::size_t getBlockTagCount() const { return _blockTags.size(); }
 
     // ---- groups ----
-    // The parser is only passed along; grouping needs nothing of it.
+    // Covers every groupable block anew, greedily: bottom rows first, each
+    // rectangle as wide, then as tall, as it can be. The parser is only passed
+    // along; grouping needs nothing of it.
     void parseBlockGroups(MapParser* parser);
+    // By hand: the next regrouping is then a whole one.
     void addBlockGroup(BlockGroup* group);
     void removeBlockGroup(BlockGroup* group);
     void updateAllBlockGroups(float dt);
     bool isCoordInGroup(const Vec2& coord) const;
     bool isIndexInGroup(int index) const;
+    // The group covering the cell, or null.
+    BlockGroup* getGroupAtIndex(int index) const;
+    // In the order of their bottom-left cells.
     const std::vector<BlockGroup*>& getBlockGroups() const { return _blockGroups; }
+    // Whether the cell's block may be grouped changed (a block came, went or
+    // was kept out of groups): the next regrouping looks there.
+    void markGroupingChanged(int index);
 
     // ---- queries ----
     // Open at pos + (0, distance) and solid (or beyond the map's bottom or
@@ -192,6 +212,22 @@ private:
     void markDirty(int index);
     // Grouped blocks lose their sprite and the others get one back.
     void refreshBlockSprites();
+    void refreshBlockSprite(int index);
+    // Appends the cell unless its mark is set, and sets it: the changed cells
+    // between regroupings, the cells whose sprites a regrouping looks at
+    // within it.
+    void markCellOnce(int index, std::vector<int>& cells);
+    // The groups made again where grouping changed since the last time, with
+    // the same rectangles a whole parseBlockGroups would give (see
+    // GameTerrainGroups.cpp); a whole one after groups were placed by hand.
+    void regroupChangedCells();
+    void clearGroupingChanges();
+    // The group's cells take it (or lose it); one reference is kept while it
+    // is placed.
+    void placeGroup(BlockGroup* group);
+    void unplaceGroup(BlockGroup* group);
+    int groupStartIndex(const BlockGroup* group) const;
+    int groupLastIndex(const BlockGroup* group) const;
     void releaseEverything();
     // The first tag of the cell, by index then address.
     std::vector<BlockTag*>::const_iterator findFirstTag(int index) const;
@@ -214,10 +250,25 @@ private:
     bool _removedGrouped = false;
     std::vector<int> _surfaceDirtyIndices;
     std::vector<int> _surfaceWork;
-    std::vector<char> _groupCandidates;
     std::vector<BlockGroup*> _blockGroups;
-    // By cell: whether a group covers it.
-    std::vector<char> _groupedCells;
+    // By cell: the group covering it, or null.
+    std::vector<BlockGroup*> _cellGroups;
+    // Cells whose grouping may have changed since the last regrouping, once
+    // each (the marks by cell).
+    std::vector<int> _groupingChanged;
+    std::vector<char> _groupingMarks;
+    // A regrouping's scratch, kept so that it does not allocate each time.
+    std::vector<int> _groupingWork;
+    std::vector<int> _spriteCells;
+    std::vector<BlockGroup*> _groupsMade;
+    std::vector<BlockGroup*> _groupsDropped;
+    std::vector<BlockGroup*> _groupsFresh;
+    // By cell: the regrouping pass that took it into a group.
+    std::vector<std::uint32_t> _groupStamps;
+    std::uint32_t _groupPass = 0;
+    // False once groups were added or removed by hand: the order of
+    // _blockGroups and the greedy cover no longer hold.
+    bool _groupsInOrder = true;
     RefPtr<Boundary> _boundary;
     RefPtr<MudRandomer> _grassMudRandomer;
     RefPtr<MudRandomer> _sideMudRandomer;

@@ -1,5 +1,6 @@
 #include "world/SurfaceLayer.h"
 
+#include "world/GameTerrain.h"
 #include "world/World.h"
 
 namespace pw {
@@ -11,6 +12,8 @@ SurfaceLayer* SurfaceLayer::create()
         delete layer;
         return nullptr;
     }
+    // A block's edge dressing reaches a block and a half from its centre.
+    layer->enableChildCulling(GameTerrain::kCullingBucket, 128.0f);
     layer->autorelease();
     return layer;
 }

@@ -280,3 +280,62 @@ TEST_F(RenderPixelTest, PicturesDecodedOffTheMainThreadAreUploadedOnIt)
     TextureCache::getInstance().removeTexture(texture);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(RenderPixelTest, AColourFillIsTheClearAndOpaquePicturesDrawAlike)
+{
+    // A full-screen fill first: it is the frame's clear, not a draw.
+    scene->addChild(LayerColor::create(kBlue));
+    Image filled = frame();
+    frame();
+    EXPECT_EQ(at(filled, 10, 10), kBlue);
+    EXPECT_EQ(at(filled, 1270, 710), kBlue);
+    EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, 0u);
+
+    // An opaque picture (drawn without blending) and a half-transparent one
+    // over the fill, and a faded copy of the opaque one (blended again).
+    Sprite* opaque = Sprite::createWithTexture(twoToneTexture(kRed, kWhite));
+    opaque->setScale(20.0f);
+    opaque->setPosition(200, 360);
+    scene->addChild(opaque);
+    Sprite* half = Sprite::createWithTexture(twoToneTexture(Color4B{255, 0, 0, 128}, Color4B{255, 0, 0, 128}));
+    half->setScale(20.0f);
+    half->setPosition(600, 360);
+    scene->addChild(half);
+    Sprite* faded = Sprite::createWithTexture(twoToneTexture(kRed, kRed));
+    faded->setScale(20.0f);
+    faded->setPosition(1000, 360);
+    faded->setOpacity(128);
+    scene->addChild(faded);
+    Image image = frame();
+    EXPECT_EQ(at(image, 150, 360), kRed);
+    EXPECT_EQ(at(image, 250, 360), kWhite);
+    const Color4B mixed = at(image, 600, 360);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_NEAR(mixed.b, 127, 2);
+    const Color4B fadedPixel = at(image, 1000, 360);
+    EXPECT_NEAR(fadedPixel.r, 128, 2);
+    EXPECT_NEAR(fadedPixel.b, 127, 2);
+    EXPECT_EQ(at(image, 200, 600), kBlue);
+}
+
+TEST_F(RenderPixelTest, ATransparentDrawStillReplacesWhereItsBlendSaysSo)
+{
+    scene->addChild(LayerColor::create(kWhite, 1280, 720));
+    // Faded out entirely, so its colours are zero: drawn with a blend that
+    // keeps nothing of the fill it still shows (as transparent black), drawn
+    // with the usual blend it leaves the fill as it was.
+    Sprite* replacing = Sprite::createWithTexture(twoToneTexture(kRed, kRed));
+    replacing->setScale(20.0f);
+    replacing->setPosition(200, 200);
+    replacing->setOpacity(0);
+    replacing->setBlendFunc(BlendFunc{GL_SRC_ALPHA, GL_ZERO});
+    scene->addChild(replacing);
+    Sprite* nothing = Sprite::createWithTexture(twoToneTexture(kRed, kRed));
+    nothing->setScale(20.0f);
+    nothing->setPosition(600, 200);
+    nothing->setOpacity(0);
+    scene->addChild(nothing);
+    Image image = frame();
+    EXPECT_EQ(at(image, 200, 200), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(at(image, 600, 200), kWhite);
+}

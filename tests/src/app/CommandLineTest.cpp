@@ -12,7 +12,7 @@ TEST(CommandLine, OptionsAreRead)
     ParseResult r = parseCommandLine({"--headless", "--frames", "600", "--assets", "mods", "--assets", "base",
                                       "--data-dir", "/tmp/pw", "--lang", "pt-BR", "--level", "2_10_3",
                                       "--dump-state", "s.json", "--config-dir", "cfg", "--fullscreen",
-                                      "--window", "1920x1080"});
+                                      "--window", "1920x1080", "--timing", "t.json"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->frames, 600u);
@@ -27,6 +27,7 @@ TEST(CommandLine, OptionsAreRead)
     EXPECT_TRUE(r.options->fullscreen);
     EXPECT_EQ(r.options->windowWidth, 1920);
     EXPECT_EQ(r.options->windowHeight, 1080);
+    EXPECT_EQ(r.options->timingFile, "t.json");
 
     ParseResult shots = parseCommandLine({"--screenshot", "x.png", "--screenshot-at", "300,40,300", "--reduced-motion"});
     ASSERT_TRUE(shots.options) << shots.error;
@@ -67,6 +68,8 @@ TEST(CommandLine, BadUseNamesTheOption)
         {{"--level", "1__1"}, "--level"},
         {{"--level", "a_1_1"}, "--level"},
         {{"--dump-state"}, "--dump-state"},
+        {{"--timing"}, "--timing"},
+        {{"--timing", ""}, "--timing"},
         {{"--config-dir"}, "--config-dir"},
         {{"--window"}, "--window"},
         {{"--window", "1280"}, "--window"},

@@ -7,22 +7,13 @@
 // wall stands in both worlds until it crumbles.
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "app/RunDriver.h"
 #include "components/stone/StoneComp.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/PlatformBackend.h"
 #include "engine/platform/ScratchDir.h"
-#include "src/app/InProcessGame.h"
+#include "src/app/WatchedRun.h"
 #include "world/GameTerrain.h"
 #include "world/UnitLayer.h"
 #include "world/Universe.h"
@@ -87,85 +78,6 @@ std::string complementFault()
     return std::to_string(faults) + " cell(s), first " + first.str();
 }
 
-// Checks the grids after each frame's updates, from the level's first frame on.
-class ComplementWatch final : public ApplicationDelegate {
-public:
-    ComplementWatch(app::LaunchOptions options, const RunDriver& driver) : _game(std::move(options)), _driver(driver) {}
-
-    bool onLaunch() override
-    {
-        if (!_game.onLaunch()) return false;
-        // After the universe's frame (priority 0) and every other update.
-        Director::getInstance()->getScheduler()->scheduleUpdate(this, INT_MAX, false, [this](float) { check(); });
-        return true;
-    }
-    void onEnterBackground() override { _game.onEnterBackground(); }
-    void onEnterForeground() override { _game.onEnterForeground(); }
-    void onExit() override
-    {
-        check();
-        Director::getInstance()->getScheduler()->unscheduleUpdate(this);
-        _game.onExit();
-    }
-
-    int checkedFrames = 0;
-    std::string firstFault;
-
-private:
-    void check()
-    {
-        Universe* universe = Universe::getInstance();
-        if (!universe->getIsLoaded()) return;
-        // A run with a frame limit goes on past the level's end into what
-        // follows it; only the replayed section is watched.
-        if (_driver.getOutcome() != "running") return;
-        ++checkedFrames;
-        if (!firstFault.empty()) return;
-        const std::string fault = complementFault();
-        if (!fault.empty()) firstFault = "level frame " + std::to_string(universe->getLevelFrame()) + ": " + fault;
-    }
-
-    app::AppDelegate _game;
-    const RunDriver& _driver;
-};
-
-struct Played {
-    std::string outcome;
-    int checkedFrames = 0;
-    std::string firstFault;
-};
-
-Played play(test::ScratchDir& scratch, const std::string& replay)
-{
-    // The test sections over the assets as the build ships them.
-    test::InProcessGame game({std::string(PW_SOURCE_DIR) + "/tests/assets", PW_BUILT_ASSETS_DIR},
-                             scratch.path() + replay + "-data/");
-    Played played;
-    RunDriver::Options run;
-    run.replayFile = std::string(PW_SOURCE_DIR) + "/tests/assets/replays/" + replay + ".txt";
-    run.frameLimit = 2000;
-    RunDriver driver(run);
-    if (!driver.prepare()) {
-        played.outcome = "not prepared: " + driver.getError();
-        return played;
-    }
-    app::LaunchOptions launch;
-    launch.startChapter = driver.getReplay().getChapter();
-    launch.startLevel = driver.getReplay().getLevelNumber();
-    launch.startSection = driver.getReplay().getSection();
-    launch.runDriver = &driver;
-    std::unique_ptr<PlatformBackend> backend = createHeadlessBackend();
-    {
-        ComplementWatch watch(launch, driver);
-        Application application(watch, *backend);
-        application.run(run.frameLimit);
-        played.checkedFrames = watch.checkedFrames;
-        played.firstFault = watch.firstFault;
-    }
-    played.outcome = driver.getOutcome();
-    return played;
-}
-
 TEST(TerrainComplementTest, ShapingSectionsStayComplementaryEveryFrame)
 {
     struct Case {
@@ -182,7 +94,10 @@ TEST(TerrainComplementTest, ShapingSectionsStayComplementaryEveryFrame)
     test::ScratchDir scratch;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replay);
-        const Played played = play(scratch, c.replay);
+        const test::WatchedRun played =
+            test::playWatched({std::string(PW_SOURCE_DIR) + "/tests/assets", PW_BUILT_ASSETS_DIR},
+                              scratch.path() + c.replay + "-data/",
+                              std::string(PW_SOURCE_DIR) + "/tests/assets/replays/" + c.replay + ".txt", complementFault);
         EXPECT_EQ(played.outcome, c.outcome);
         EXPECT_GT(played.checkedFrames, 300);
         EXPECT_EQ(played.firstFault, "");

@@ -83,6 +83,85 @@ TEST_F(TerrainBlocksTest, GroupsCoverPlainBlocksWidestFirstAndFollowRemovals)
     EXPECT_EQ(groupsOf(terrain), (std::vector<GroupShape>{{{2, 0}, {2, 1}}, {{0, 1}, {3, 1}}}));
 }
 
+// A change regroups only around itself, yet the cover is always the one a
+// whole parse of the same grid gives, rectangle for rectangle, with sprites
+// exactly on the blocks no group covers. The black terrain follows random
+// changes frame by frame; the white one gets the same grid and a whole parse.
+TEST_F(TerrainBlocksTest, RegroupingAroundAChangeGivesTheWholeParsesCover)
+{
+    constexpr int kWidth = 13;
+    constexpr int kHeight = 9;
+    makeWorlds(kWidth, kHeight);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    std::vector<std::string> rows;
+    for (int y = 0; y < kHeight; ++y) {
+        std::string row;
+        // Mostly solid, so that large groups form and break.
+        for (int x = 0; x < kWidth; ++x) row += next(10) < 7 ? '#' : '.';
+        rows.push_back(row);
+    }
+    load(black, rows);
+    load(white, rows);
+    GameTerrain* local = blackTerrain();
+    GameTerrain* whole = whiteTerrain();
+    for (int step = 0; step < 1000; ++step) {
+        SCOPED_TRACE(step);
+        const Vec2 cell{static_cast<float>(next(kWidth)), static_cast<float>(next(kHeight))};
+        // A second cell toggled with a marked change, so that every frame regroups.
+        const Vec2 toggle{static_cast<float>(next(kWidth)), static_cast<float>(next(kHeight))};
+        GameTerrain* both[] = {local, whole};
+        switch (next(5)) {
+        case 0:
+        case 1:
+            for (GameTerrain* terrain : both) terrain->createBlock(cell, false);
+            break;
+        case 2:
+            for (GameTerrain* terrain : both) terrain->removeBlock(cell, false);
+            break;
+        case 3:
+            // Kept out of groups (or let back in) without being marked.
+            for (GameTerrain* terrain : both) {
+                if (GameBlock* block = at(terrain, cell.x, cell.y)) block->setCanGroup(!block->getCanGroup());
+            }
+            break;
+        default:
+            // Made and taken by hand, as components do.
+            for (GameTerrain* terrain : both) {
+                if (at(terrain, cell.x, cell.y)) terrain->forceRemoveBlock(at(terrain, cell.x, cell.y));
+                else terrain->forceCreateBlock(cell);
+            }
+            break;
+        }
+        for (GameTerrain* terrain : both) {
+            // Taking a groupable block, or adding one, always regroups.
+            if (GameBlock* block = at(terrain, toggle.x, toggle.y)) {
+                block->setCanGroup(true);
+                terrain->removeBlock(block, false);
+            } else {
+                terrain->createBlock(toggle, false);
+            }
+        }
+        black->update(0.0f);
+        white->update(0.0f);
+        whole->parseBlockGroups(nullptr);
+        ASSERT_EQ(groupsOf(local), groupsOf(whole));
+        for (GameBlock* block : local->getAllBlocks()) {
+            const bool grouped = local->isCoordInGroup(block->getCoord());
+            ASSERT_EQ(block->getSprite() == nullptr, grouped)
+                << "block (" << block->getCoord().x << ", " << block->getCoord().y << ")";
+            if (grouped) {
+                ASSERT_TRUE(block->getCanGroup());
+                ASSERT_TRUE(local->getGroupAtIndex(local->convertCoordToIndex(block->getCoord()))
+                                ->isCoordIn(block->getCoord()));
+            }
+        }
+    }
+}
+
 TEST_F(TerrainBlocksTest, MirroredChangesReachTheReverseCellOfTheOtherWorld)
 {
     makeWorlds(4, 3);
@@ -245,9 +324,12 @@ TEST_F(TerrainBlocksTest, TheTerrainAnchorsJointsAndGivesBackEveryBodyWhenItGoes
     EXPECT_EQ(terrain->getBoundary()->getContentSize(), (Size{192, 128}));
     EXPECT_EQ(physics->GetBodyCount(), 4);
 
-    // A block created over another replaces it: one block, one body per cell.
-    terrain->forceCreateBlock(Vec2{0, 0});
+    // A block created over another replaces it: one block, and once rebuilt
+    // one body per cell.
+    GameBlock* replacement = terrain->forceCreateBlock(Vec2{0, 0});
     EXPECT_EQ(terrain->getEntityCount(), 3u);
+    EXPECT_EQ(physics->GetBodyCount(), 3);
+    replacement->updateSurface();
     EXPECT_EQ(physics->GetBodyCount(), 4);
 
     black->removeComp(terrain);
