@@ -44,6 +44,11 @@ try:
     import chapter4_late_maps
 except ImportError:
     chapter4_late_maps = None
+try:
+    # Chapter 4's further sections, which bring the other chapters' mechanisms to the blur.
+    import chapter4_extra_maps
+except ImportError:
+    chapter4_extra_maps = None
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(REPO, "content")
@@ -451,7 +456,8 @@ for _section in TEST_SECTIONS:
 # own.
 WHITE_KINDS = {"tuft": TUFT, "stone": STONE, "flower": FLOWER, "sprout": SPROUT, "bush": "bush"}
 CHAPTER_MODULES = [module for module in (chapter1_maps, chapter2_maps, chapter2_late_maps, chapter3_maps,
-                                         chapter3_late_maps, chapter4_maps, chapter4_late_maps)
+                                         chapter3_late_maps, chapter4_maps, chapter4_late_maps,
+                                         chapter4_extra_maps)
                    if module is not None]
 CHAPTER_DRAWINGS = chapter1_maps.CHAPTER_1 + chapter2_maps.CHAPTER_2
 if chapter2_late_maps is not None:
@@ -462,6 +468,8 @@ if chapter3_late_maps is not None:
 CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_maps.CHAPTER_4
 if chapter4_late_maps is not None:
     CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_late_maps.CHAPTER_4_LATE
+if chapter4_extra_maps is not None:
+    CHAPTER_DRAWINGS = CHAPTER_DRAWINGS + chapter4_extra_maps.CHAPTER_4_EXTRA
 CHAPTER_SECTIONS = [dict(section, white=[tuple(place[:-1]) + (WHITE_KINDS[place[-1]],)
                                           for place in section["white"]])
                     for section in CHAPTER_DRAWINGS]
@@ -499,6 +507,8 @@ if chapter3_late_maps is not None:
 add_marks(getattr(chapter4_maps, "MARKS", {}), "chapter4_maps.py")
 if chapter4_late_maps is not None:
     add_marks(getattr(chapter4_late_maps, "MARKS", {}), "chapter4_late_maps.py")
+if chapter4_extra_maps is not None:
+    add_marks(getattr(chapter4_extra_maps, "MARKS", {}), "chapter4_extra_maps.py")
 
 SECTIONS = TEST_SECTIONS + CHAPTER_SECTIONS
 
