@@ -254,6 +254,24 @@ void GLRenderer::applyTarget(const Target& target)
 
 namespace {
 
+// Opaque draws covering more than this (design units squared, a sixteenth of
+// the screen) keep drawing unblended.
+constexpr float kBlendedOpaqueArea = 1280.0f * 720.0f / 16.0f;
+
+// The area of the box around the vertices, in design units squared.
+float boundingArea(const Vertex* vertices, std::size_t count)
+{
+    if (count == 0) return 0.0f;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (std::size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    return (maxX - minX) * (maxY - minY);
+}
+
 // Blends under which an opaque source gives the same pixel as no blending.
 bool keepsOpaqueSource(const BlendFunc& blend)
 {
@@ -263,7 +281,7 @@ bool keepsOpaqueSource(const BlendFunc& blend)
 } // namespace
 
 bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices,
-                              bool opaqueColours)
+                              bool opaqueColours, float area)
 {
     clearIfPending();
     unsigned name = _whiteTexture;
@@ -295,10 +313,14 @@ bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const Blen
     BlendFunc effective = blend;
     const bool blendFree = opaqueColours && opaqueTexture && chosen->keepsOpacity() && keepsOpaqueSource(blend);
     if (blendFree) effective = BlendFunc::DISABLE;
+    // Opaque and blended draws of one texture may share a call, all blended:
+    // the same pixels. Only while the opaque ones are small, as blending a
+    // large area costs a software rasterizer more than the call saved.
     if (_batchOpen && room && _batch.texture == name && _batch.program == chosen && !(effective == _batch.blend)) {
-        if (blendFree && _batch.blend == blend) {
+        if (blendFree && _batch.blend == blend && area <= kBlendedOpaqueArea) {
             effective = blend; // joins the blended draws before it
-        } else if (_batch.blend == BlendFunc::DISABLE && _batchBlendFree && keepsOpaqueSource(effective)) {
+        } else if (_batch.blend == BlendFunc::DISABLE && _batchBlendFree && keepsOpaqueSource(effective) &&
+                   _batchOpaqueArea <= kBlendedOpaqueArea) {
             _batch.blend = effective; // the opaque draws before it blend to the same pixels
         }
     }
@@ -306,9 +328,12 @@ bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const Blen
     if (_batchOpen && (!(key == _batch) || !room)) {
         flush();
         _batchBlendFree = true;
+        _batchOpaqueArea = 0.0f;
     } else if (!_batchOpen) {
         _batchBlendFree = true;
+        _batchOpaqueArea = 0.0f;
     }
+    if (effective == BlendFunc::DISABLE) _batchOpaqueArea += area;
     _batchBlendFree = _batchBlendFree && (effective == BlendFunc::DISABLE ? blendFree : true);
     _batch = key;
     _batchOpen = true;
@@ -369,7 +394,7 @@ void GLRenderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFun
     const bool opaque = allOpaque(vertices, count * 4);
     for (std::size_t done = 0; done < count;) {
         std::size_t room = std::min(count - done, kMaxBatchVertices / 4);
-        if (!prepareBatch(texture, program, blend, room * 4, opaque)) return;
+        if (!prepareBatch(texture, program, blend, room * 4, opaque, boundingArea(vertices + done * 4, room * 4))) return;
         room = std::min(room, (kMaxBatchVertices - _vertices.size()) / 4);
         for (std::size_t i = 0; i < room; ++i) {
             const Quad& q = quads[done + i];
@@ -416,7 +441,7 @@ void GLRenderer::appendTriangles(Texture2D* texture, GLProgram* program, const B
     const bool opaque = allOpaque(vertices, count);
     for (std::size_t done = 0; done < count;) {
         std::size_t room = std::min(count - done, kMaxBatchVertices - kMaxBatchVertices % 3);
-        if (!prepareBatch(texture, program, blend, room, opaque)) return;
+        if (!prepareBatch(texture, program, blend, room, opaque, boundingArea(vertices + done, room))) return;
         room = std::min(room, kMaxBatchVertices - _vertices.size());
         room -= room % 3;
         const std::size_t first = _vertices.size();

@@ -97,8 +97,9 @@ private:
 
     // `opaqueColours`: every vertex colour has alpha 255, so that an opaque
     // picture may go without blending.
+    // `area`: of the box around the vertices, so that only small opaque draws are blended to join a batch.
     bool prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices,
-                      bool opaqueColours);
+                      bool opaqueColours, float area);
     void appendTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Vertex* vertices,
                          std::size_t count);
     // The polygon cut to the open clips, then drawn.
@@ -152,6 +153,8 @@ private:
     Texture2D::AtlasPlace _appendPlace;
     // Whether every draw of an unblended batch went so because it is opaque.
     bool _batchBlendFree = true;
+    // What the unblended draws of the open batch cover.
+    float _batchOpaqueArea = 0.0f;
     std::vector<int> _batchSlots;
     std::vector<int> _deferredReleases;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
