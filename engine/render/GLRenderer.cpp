@@ -255,8 +255,8 @@ void GLRenderer::applyTarget(const Target& target)
 namespace {
 
 // Opaque draws covering more than this (design units squared, a sixteenth of
-// the screen) keep drawing unblended.
-constexpr float kBlendedOpaqueArea = 1280.0f * 720.0f / 16.0f;
+// the screen) keep drawing unblended, and solid colours without a texture.
+constexpr float kJoiningArea = 1280.0f * 720.0f / 16.0f;
 
 // The area of the box around the vertices, in design units squared.
 float boundingArea(const Vertex* vertices, std::size_t count)
@@ -296,12 +296,16 @@ bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const Blen
     const bool room = _vertices.size() + vertices <= kMaxBatchVertices;
     _appendPlace = texture ? texture->getAtlasPlace() : Texture2D::AtlasPlace{};
     float whiteU = 0.0f, whiteV = 0.0f;
+    float joined = 0.0f; // what this draw adds to the area drawn otherwise than on its own
     if (!texture && chosen == _defaultProgram) {
-        if (_batchOpen && room && _batch.program == _defaultProgram && _atlas.whiteTexelOf(_batch.texture, whiteU, whiteV)) {
-            // A solid colour drawn after pictures of a shared page joins them,
-            // from the page's white texel: the same colour, one call fewer.
+        if (_batchOpen && room && _batchJoinedArea + area <= kJoiningArea && _batch.program == _defaultProgram &&
+            _atlas.whiteTexelOf(_batch.texture, whiteU, whiteV)) {
+            // A small solid colour drawn after pictures of a shared page joins
+            // them, from the page's white texel: the same colour, one call
+            // fewer. A large one keeps the colour program, which reads no texture.
             name = _batch.texture;
             _appendPlace = Texture2D::AtlasPlace{0, whiteU, whiteV, 0.0f, 0.0f};
+            joined = area;
         } else if (_colorProgram && _colorProgram->ensureCompiled()) {
             // Otherwise it needs no texture: the colour program is the same
             // picture at less cost.
@@ -314,25 +318,30 @@ bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const Blen
     const bool blendFree = opaqueColours && opaqueTexture && chosen->keepsOpacity() && keepsOpaqueSource(blend);
     if (blendFree) effective = BlendFunc::DISABLE;
     // Opaque and blended draws of one texture may share a call, all blended:
-    // the same pixels. Only while the opaque ones are small, as blending a
-    // large area costs a software rasterizer more than the call saved.
+    // the same pixels. Only while what is so joined stays small, as blending
+    // a large area costs a software rasterizer more than the call saved.
     if (_batchOpen && room && _batch.texture == name && _batch.program == chosen && !(effective == _batch.blend)) {
-        if (blendFree && _batch.blend == blend && area <= kBlendedOpaqueArea) {
+        if (blendFree && _batch.blend == blend && _batchJoinedArea + area <= kJoiningArea) {
             effective = blend; // joins the blended draws before it
+            joined = area;
         } else if (_batch.blend == BlendFunc::DISABLE && _batchBlendFree && keepsOpaqueSource(effective) &&
-                   _batchOpaqueArea <= kBlendedOpaqueArea) {
+                   _batchJoinedArea + _batchOpaqueArea <= kJoiningArea) {
             _batch.blend = effective; // the opaque draws before it blend to the same pixels
+            joined = _batchOpaqueArea;
         }
     }
     BatchKey key{name, chosen, effective};
     if (_batchOpen && (!(key == _batch) || !room)) {
         flush();
         _batchBlendFree = true;
-        _batchOpaqueArea = 0.0f;
+        _batchOpaqueArea = _batchJoinedArea = 0.0f;
+        joined = 0.0f;
     } else if (!_batchOpen) {
         _batchBlendFree = true;
-        _batchOpaqueArea = 0.0f;
+        _batchOpaqueArea = _batchJoinedArea = 0.0f;
+        joined = 0.0f;
     }
+    _batchJoinedArea += joined;
     if (effective == BlendFunc::DISABLE) _batchOpaqueArea += area;
     _batchBlendFree = _batchBlendFree && (effective == BlendFunc::DISABLE ? blendFree : true);
     _batch = key;

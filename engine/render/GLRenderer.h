@@ -97,7 +97,7 @@ private:
 
     // `opaqueColours`: every vertex colour has alpha 255, so that an opaque
     // picture may go without blending.
-    // `area`: of the box around the vertices, so that only small opaque draws are blended to join a batch.
+    // `area`: of the box around the vertices; only small draws join a batch blended or from a white texel.
     bool prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices,
                       bool opaqueColours, float area);
     void appendTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Vertex* vertices,
@@ -155,6 +155,8 @@ private:
     bool _batchBlendFree = true;
     // What the unblended draws of the open batch cover.
     float _batchOpaqueArea = 0.0f;
+    // What joined the open batch blended or from a white texel, bounded so that little is blended or fetched for it.
+    float _batchJoinedArea = 0.0f;
     std::vector<int> _batchSlots;
     std::vector<int> _deferredReleases;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
