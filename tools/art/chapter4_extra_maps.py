@@ -105,7 +105,39 @@ DRAWING_4_5_2 = air(9, 64) + [
 ]
 PIECES_4_5_2 = [("elevator", (26, 9.75), (2, 7.75), []), ("domino", (44, 13), (4, 2), [])]
 
+# 4-3-2, the blur among the pillars. A mass (10-29, rows 7-10) over a
+# tunnel three high, so that a blur made under it leaves the white floor of
+# its cavity whole, but for a dip in its underside (16-18, row 6) where the
+# tunnel is two high; in the dip stands a stone circle of three pillars
+# (rows 4-5) that drop together and rise into the mass every three seconds.
+# She takes the key (7), waits by the dip while the pillars are down, walks
+# in as they rise, makes the blur and flips at once: in the white world she
+# drops through the carved floor into the cavity and flips onto the mass's
+# top, where the destination is (27). Caught under a pillar as it drops, she
+# starts again by the key; a blur made elsewhere in the tunnel opens a hole
+# two deep in the white world, which a flip leaves.
+DRAWING_4_3_2 = air(9, 64) + [
+    "................................................................",  # 14
+    "................................................................",  # 13
+    "................................................................",  # 12
+    "...........................D....................................",  # 11: the destination on the mass's top
+    "..........####################..................................",  # 10: the mass
+    "..........####################..................................",  # 9
+    "..........####################..................................",  # 8
+    "#.........####################.................................#",  # 7
+    "#...............###............................................#",  # 6: the dip over the circle
+    "#..............................................................#",  # 5: the tunnel
+    "#..H...K....p...........s...............t......................#",  # 4: the key
+    "################################################################",  # 3
+    "################################################################",  # 2
+    "################################################################",  # 1
+    "################################################################",  # 0
+]
+RECTS_4_3_2 = [("black", "stonehenge", 16, 4, 3, 2, [("code", "string", "d"), ("cycleDuration", "float", "3")])]
+
 CHAPTER_4_EXTRA = [
+    {"name": "4_3_2", "drawing": DRAWING_4_3_2,
+     "white": [(4, "tuft"), (20, "stone"), (44, "flower"), (58, "tuft")], "rects": RECTS_4_3_2},
     {"name": "4_5_2", "drawing": DRAWING_4_5_2,
      "white": [(4, "tuft"), (12, "stone"), (30, "flower"), (58, "tuft")], "pieces": PIECES_4_5_2},
     {"name": "4_6_2", "drawing": DRAWING_4_6_2,
