@@ -105,27 +105,29 @@ DRAWING_4_5_2 = air(9, 64) + [
 ]
 PIECES_4_5_2 = [("elevator", (26, 9.75), (2, 7.75), []), ("domino", (44, 13), (4, 2), [])]
 
-# 4-3-2, the blur among the pillars. A mass (10-29, rows 7-10) over a
-# tunnel three high, so that a blur made under it leaves the white floor of
-# its cavity whole, but for a dip in its underside (16-18, row 6) where the
+# 4-3-2, the blur among the pillars. A mass (10-29, rows 8-11) over a
+# tunnel four high, so that a blur made under it leaves the white floor of
+# its cavity whole, but for a dip in its underside (16-18, rows 6-7) where the
 # tunnel is two high; in the dip stands a stone circle of three pillars
-# (rows 4-5) that drop together and rise into the mass every three seconds.
+# (rows 4-5) that drop together and rise into the dip every three seconds.
 # She takes the key (7), waits by the dip while the pillars are down, walks
 # in as they rise, makes the blur and flips at once: in the white world she
 # drops through the carved floor into the cavity and flips onto the mass's
 # top, where the destination is (27). Caught under a pillar as it drops, she
-# starts again by the key; a blur made elsewhere in the tunnel opens a hole
-# two deep in the white world, which a flip leaves.
-DRAWING_4_3_2 = air(9, 64) + [
+# starts again by the key. The tunnel is four high, not three, so that a blur
+# made elsewhere in it, which opens a hole two deep in the white world (too
+# deep to jump out of), leaves room in the black world for the flip back.
+DRAWING_4_3_2 = air(8, 64) + [
+    "................................................................",  # 15
     "................................................................",  # 14
     "................................................................",  # 13
-    "................................................................",  # 12
-    "...........................D....................................",  # 11: the destination on the mass's top
-    "..........####################..................................",  # 10: the mass
+    "...........................D....................................",  # 12: the destination on the mass's top
+    "..........####################..................................",  # 11: the mass
+    "..........####################..................................",  # 10
     "..........####################..................................",  # 9
-    "..........####################..................................",  # 8
-    "#.........####################.................................#",  # 7
-    "#...............###............................................#",  # 6: the dip over the circle
+    "#.........####################.................................#",  # 8
+    "#...............###............................................#",  # 7: the dip over the circle
+    "#...............###............................................#",  # 6
     "#..............................................................#",  # 5: the tunnel
     "#..H...K....p...........s...............t......................#",  # 4: the key
     "################################################################",  # 3
