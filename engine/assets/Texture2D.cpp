@@ -22,7 +22,7 @@ Texture2D* Texture2D::createWithSize(const std::string& path, int pixelsWide, in
 Texture2D::~Texture2D()
 {
     GpuReleaseHook hook = g_gpuReleaseHook.load();
-    if (_glName != 0 && hook) hook(_glName);
+    if (_glName != 0 && hook) hook(_glName, _atlasPlace.slot);
 }
 
 void Texture2D::setPixels(std::vector<unsigned char> rgba, int pixelsWide, int pixelsHigh)

@@ -15,8 +15,9 @@ namespace pw {
 class Texture2D : public Ref {
 public:
     // Called with the GPU handle of a texture that goes away, so that the
-    // renderer can free it. Unset headless; main thread.
-    using GpuReleaseHook = void (*)(unsigned glName);
+    // renderer can free it (or, for a picture on a shared page, its place on
+    // the page). Unset headless; main thread.
+    using GpuReleaseHook = void (*)(unsigned glName, int atlasSlot);
     static void setGpuReleaseHook(GpuReleaseHook hook);
 
     // Autoreleased, so main thread only; the texture cache makes its own.
@@ -45,6 +46,18 @@ public:
     bool isOpaque() const { return _opaque; }
     void setOpaque(bool opaque) { _opaque = opaque; }
 
+    // A small picture shares a page with others so that consecutive draws of
+    // different pictures stay one draw call: the GL handle is then the page's,
+    // and texture coordinates 0..1 of the picture map to u0 + u * uScale (and
+    // v alike) on the page. slot < 0: the picture has a texture of its own.
+    struct AtlasPlace {
+        int slot = -1;
+        float u0 = 0.0f, v0 = 0.0f, uScale = 1.0f, vScale = 1.0f;
+    };
+    const AtlasPlace& getAtlasPlace() const { return _atlasPlace; }
+    void setAtlasPlace(const AtlasPlace& place) { _atlasPlace = place; }
+    bool isInAtlas() const { return _atlasPlace.slot >= 0; }
+
 private:
     friend class TextureCache;
     Texture2D(const std::string& path, int pixelsWide, int pixelsHigh)
@@ -55,6 +68,7 @@ private:
     int _pixelsHigh = 0;
     unsigned _glName = 0;
     bool _opaque = false;
+    AtlasPlace _atlasPlace;
     mutable std::mutex _pixelsMutex;
     std::vector<unsigned char> _pixels;
 };

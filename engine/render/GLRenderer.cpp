@@ -29,11 +29,18 @@ bool isOpaquePicture(const unsigned char* rgba, std::size_t bytes)
     return bytes >= 4;
 }
 
-void releaseTextureOnGpu(unsigned name)
+void releaseTextureOnGpu(unsigned name, int atlasSlot)
 {
-    if (g_current && name != 0) {
-        GLuint id = name;
-        glDeleteTextures(1, &id);
+    if (g_current) g_current->releaseTexture(name, atlasSlot);
+}
+
+// Texture coordinates of a picture on a shared page, from the picture's 0..1 to the page's.
+void mapToPage(Vertex* vertices, std::size_t count, const Texture2D::AtlasPlace& place)
+{
+    if (place.slot < 0) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        vertices[i].u = place.u0 + vertices[i].u * place.uScale;
+        vertices[i].v = place.v0 + vertices[i].v * place.vScale;
     }
 }
 
@@ -245,8 +252,36 @@ void GLRenderer::applyTarget(const Target& target)
 
 // ---- batching ------------------------------------------------------------------------------
 
+namespace {
+
+// Opaque draws covering more than this (design units squared, a sixteenth of
+// the screen) keep drawing unblended, and solid colours without a texture.
+constexpr float kJoiningArea = 1280.0f * 720.0f / 16.0f;
+
+// The area of the box around the vertices, in design units squared.
+float boundingArea(const Vertex* vertices, std::size_t count)
+{
+    if (count == 0) return 0.0f;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (std::size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    return (maxX - minX) * (maxY - minY);
+}
+
+// Blends under which an opaque source gives the same pixel as no blending.
+bool keepsOpaqueSource(const BlendFunc& blend)
+{
+    return blend == BlendFunc::ALPHA_PREMULTIPLIED || blend == BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
+} // namespace
+
 bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices,
-                              bool opaqueColours)
+                              bool opaqueColours, float area)
 {
     clearIfPending();
     unsigned name = _whiteTexture;
@@ -258,20 +293,60 @@ bool GLRenderer::prepareBatch(Texture2D* texture, GLProgram* program, const Blen
     }
     GLProgram* chosen = (program && program->ensureCompiled()) ? program : _defaultProgram;
     if (!chosen->ensureCompiled()) return false;
-    // A solid colour needs no texture: the colour program is the same picture
-    // at less cost.
-    if (!texture && chosen == _defaultProgram && _colorProgram && _colorProgram->ensureCompiled()) chosen = _colorProgram;
+    const bool room = _vertices.size() + vertices <= kMaxBatchVertices;
+    _appendPlace = texture ? texture->getAtlasPlace() : Texture2D::AtlasPlace{};
+    float whiteU = 0.0f, whiteV = 0.0f;
+    float joined = 0.0f; // what this draw adds to the area drawn otherwise than on its own
+    if (!texture && chosen == _defaultProgram) {
+        if (_batchOpen && room && _batchJoinedArea + area <= kJoiningArea && _batch.program == _defaultProgram &&
+            _atlas.whiteTexelOf(_batch.texture, whiteU, whiteV)) {
+            // A small solid colour drawn after pictures of a shared page joins
+            // them, from the page's white texel: the same colour, one call
+            // fewer. A large one keeps the colour program, which reads no texture.
+            name = _batch.texture;
+            _appendPlace = Texture2D::AtlasPlace{0, whiteU, whiteV, 0.0f, 0.0f};
+            joined = area;
+        } else if (_colorProgram && _colorProgram->ensureCompiled()) {
+            // Otherwise it needs no texture: the colour program is the same
+            // picture at less cost.
+            chosen = _colorProgram;
+        }
+    }
     // Opaque over anything is the same picture with blending or without, and
     // without it a software rasterizer fills the pixels several times faster.
     BlendFunc effective = blend;
-    if (opaqueColours && opaqueTexture && chosen->keepsOpacity() &&
-        (blend == BlendFunc::ALPHA_PREMULTIPLIED || blend == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
-        effective = BlendFunc::DISABLE;
+    const bool blendFree = opaqueColours && opaqueTexture && chosen->keepsOpacity() && keepsOpaqueSource(blend);
+    if (blendFree) effective = BlendFunc::DISABLE;
+    // Opaque and blended draws of one texture may share a call, all blended:
+    // the same pixels. Only while what is so joined stays small, as blending
+    // a large area costs a software rasterizer more than the call saved.
+    if (_batchOpen && room && _batch.texture == name && _batch.program == chosen && !(effective == _batch.blend)) {
+        if (blendFree && _batch.blend == blend && _batchJoinedArea + area <= kJoiningArea) {
+            effective = blend; // joins the blended draws before it
+            joined = area;
+        } else if (_batch.blend == BlendFunc::DISABLE && _batchBlendFree && keepsOpaqueSource(effective) &&
+                   _batchJoinedArea + _batchOpaqueArea <= kJoiningArea) {
+            _batch.blend = effective; // the opaque draws before it blend to the same pixels
+            joined = _batchOpaqueArea;
+        }
     }
     BatchKey key{name, chosen, effective};
-    if (_batchOpen && (!(key == _batch) || _vertices.size() + vertices > kMaxBatchVertices)) flush();
+    if (_batchOpen && (!(key == _batch) || !room)) {
+        flush();
+        _batchBlendFree = true;
+        _batchOpaqueArea = _batchJoinedArea = 0.0f;
+        joined = 0.0f;
+    } else if (!_batchOpen) {
+        _batchBlendFree = true;
+        _batchOpaqueArea = _batchJoinedArea = 0.0f;
+        joined = 0.0f;
+    }
+    _batchJoinedArea += joined;
+    if (effective == BlendFunc::DISABLE) _batchOpaqueArea += area;
+    _batchBlendFree = _batchBlendFree && (effective == BlendFunc::DISABLE ? blendFree : true);
     _batch = key;
     _batchOpen = true;
+    if (_appendPlace.slot >= 0 && texture) _batchSlots.push_back(_appendPlace.slot);
     return true;
 }
 
@@ -328,7 +403,7 @@ void GLRenderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFun
     const bool opaque = allOpaque(vertices, count * 4);
     for (std::size_t done = 0; done < count;) {
         std::size_t room = std::min(count - done, kMaxBatchVertices / 4);
-        if (!prepareBatch(texture, program, blend, room * 4, opaque)) return;
+        if (!prepareBatch(texture, program, blend, room * 4, opaque, boundingArea(vertices + done * 4, room * 4))) return;
         room = std::min(room, (kMaxBatchVertices - _vertices.size()) / 4);
         for (std::size_t i = 0; i < room; ++i) {
             const Quad& q = quads[done + i];
@@ -337,6 +412,7 @@ void GLRenderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFun
             _vertices.push_back(q.bottomRight);
             _vertices.push_back(q.topLeft);
             _vertices.push_back(q.topRight);
+            mapToPage(&_vertices[base], 4, _appendPlace);
             const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
                                           static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
                                           static_cast<std::uint16_t>(base + 3)};
@@ -374,13 +450,15 @@ void GLRenderer::appendTriangles(Texture2D* texture, GLProgram* program, const B
     const bool opaque = allOpaque(vertices, count);
     for (std::size_t done = 0; done < count;) {
         std::size_t room = std::min(count - done, kMaxBatchVertices - kMaxBatchVertices % 3);
-        if (!prepareBatch(texture, program, blend, room, opaque)) return;
+        if (!prepareBatch(texture, program, blend, room, opaque, boundingArea(vertices + done, room))) return;
         room = std::min(room, kMaxBatchVertices - _vertices.size());
         room -= room % 3;
+        const std::size_t first = _vertices.size();
         for (std::size_t i = 0; i < room; ++i) {
             _indices.push_back(static_cast<std::uint16_t>(_vertices.size()));
             _vertices.push_back(vertices[done + i]);
         }
+        mapToPage(_vertices.data() + first, room, _appendPlace);
         _stats.triangles += static_cast<unsigned>(room / 3);
         done += room;
     }
@@ -410,6 +488,7 @@ void GLRenderer::flush()
 {
     if (!_batchOpen || _indices.empty()) {
         _batchOpen = false;
+        releaseDrawnSlots();
         return;
     }
     GLProgram* program = _batch.program;
@@ -459,6 +538,7 @@ void GLRenderer::flush()
     _vertices.clear();
     _indices.clear();
     _batchOpen = false;
+    releaseDrawnSlots();
 }
 
 void GLRenderer::finish()
@@ -480,23 +560,80 @@ void GLRenderer::uploadPixels(unsigned name, int width, int height, const unsign
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+bool GLRenderer::batchUsesSlot(int slot) const
+{
+    return slot >= 0 && std::find(_batchSlots.begin(), _batchSlots.end(), slot) != _batchSlots.end();
+}
+
+void GLRenderer::storePicture(Texture2D* texture, int width, int height, const unsigned char* rgba)
+{
+    const bool fits = TextureAtlas::fits(width, height);
+    // The draws waiting in the batch must see the pixels they were given: a
+    // texture of their own or a place on a page they use is only changed
+    // after they are drawn. A new place on a page needs no flush.
+    if (!fits || (texture->getGLName() != 0 &&
+                  (!texture->isInAtlas() || batchUsesSlot(texture->getAtlasPlace().slot)))) {
+        flush();
+    }
+    const unsigned ownName = texture->isInAtlas() ? 0 : texture->getGLName();
+    if (fits && _atlas.place(texture, width, height, rgba)) {
+        if (ownName != 0) {
+            GLuint id = ownName;
+            glDeleteTextures(1, &id);
+        }
+    } else {
+        // Too large for a page (or no page could be made): a texture of its own.
+        flush();
+        if (texture->isInAtlas()) {
+            _atlas.release(texture->getAtlasPlace().slot);
+            texture->setAtlasPlace({});
+            texture->setGLName(0);
+        }
+        if (texture->getGLName() == 0) {
+            GLuint id = 0;
+            glGenTextures(1, &id);
+            texture->setGLName(id);
+        }
+        uploadPixels(texture->getGLName(), width, height, rgba);
+    }
+    texture->setOpaque(isOpaquePicture(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4));
+}
+
+void GLRenderer::releaseTexture(unsigned glName, int atlasSlot)
+{
+    if (atlasSlot >= 0) {
+        // A place the waiting batch still draws from is freed once it is drawn.
+        if (batchUsesSlot(atlasSlot)) {
+            _deferredReleases.push_back(atlasSlot);
+        } else {
+            _atlas.release(atlasSlot);
+        }
+    } else if (glName != 0) {
+        GLuint id = glName;
+        glDeleteTextures(1, &id);
+    }
+}
+
+void GLRenderer::releaseDrawnSlots()
+{
+    _batchSlots.clear();
+    for (int slot : _deferredReleases) _atlas.release(slot);
+    _deferredReleases.clear();
+}
+
 bool GLRenderer::ensureUploaded(Texture2D* texture)
 {
     if (texture->hasPixels()) {
         // Pixels made in memory (text, generated pictures): (re)upload them.
-        flush();
-        unsigned name = texture->getGLName();
-        if (name == 0) {
-            GLuint id = 0;
-            glGenTextures(1, &id);
-            name = id;
-            texture->setGLName(name);
-        }
         int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
         std::vector<unsigned char> pixels = texture->takePixels();
         if (pixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 && w > 0 && h > 0) {
-            uploadPixels(name, w, h, pixels.data());
-            texture->setOpaque(isOpaquePicture(pixels.data(), pixels.size()));
+            storePicture(texture, w, h, pixels.data());
+        } else if (texture->getGLName() == 0) {
+            flush();
+            GLuint id = 0;
+            glGenTextures(1, &id);
+            texture->setGLName(id);
         }
         return true;
     }
@@ -509,12 +646,7 @@ bool GLRenderer::ensureUploaded(Texture2D* texture)
         return false;
     }
     image.premultiplyAlpha();
-    flush();
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    uploadPixels(id, image.getWidth(), image.getHeight(), image.getData().data());
-    texture->setGLName(id);
-    texture->setOpaque(isOpaquePicture(image.getData().data(), image.getData().size()));
+    storePicture(texture, image.getWidth(), image.getHeight(), image.getData().data());
     return true;
 }
 
@@ -591,3 +723,5 @@ Image GLRenderer::readScreen()
 }
 
 } // namespace pw
+
+

@@ -13,6 +13,7 @@
 #include "engine/core/RenderQueue.h"
 #include "engine/render/ClipGeometry.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace pw {
 
@@ -77,6 +78,9 @@ public:
 
     // Uploads a texture's pixels (or decodes its file) if needed; false when it cannot be shown.
     bool ensureUploaded(Texture2D* texture);
+    // Frees what a texture that goes away held on the GPU: its own texture or its place on a page.
+    void releaseTexture(unsigned glName, int atlasSlot);
+    int getAtlasPageCount() const { return _atlas.getPageCount(); }
 
 private:
     struct Target {
@@ -93,8 +97,9 @@ private:
 
     // `opaqueColours`: every vertex colour has alpha 255, so that an opaque
     // picture may go without blending.
+    // `area`: of the box around the vertices; only small draws join a batch blended or from a white texel.
     bool prepareBatch(Texture2D* texture, GLProgram* program, const BlendFunc& blend, std::size_t vertices,
-                      bool opaqueColours);
+                      bool opaqueColours, float area);
     void appendTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Vertex* vertices,
                          std::size_t count);
     // The polygon cut to the open clips, then drawn.
@@ -112,6 +117,11 @@ private:
     // Blending on; depth, stencil test and culling off.
     void applyDrawingState();
     void uploadPixels(unsigned name, int width, int height, const unsigned char* rgba);
+    // A small picture goes on a shared page, a larger one into a texture of its own.
+    void storePicture(Texture2D* texture, int width, int height, const unsigned char* rgba);
+    bool batchUsesSlot(int slot) const;
+    // After a draw: the places it used may change, and those freed meanwhile go.
+    void releaseDrawnSlots();
 
     std::vector<Vertex> _vertices;
     std::vector<std::uint16_t> _indices;
@@ -138,6 +148,17 @@ private:
     std::uint64_t _projectionVersion = 0;
     std::vector<std::pair<GLProgram*, std::uint64_t>> _programProjection;
     std::unordered_set<std::string> _failedTextures;
+    TextureAtlas _atlas;
+    // Where the quads being added read from on a page (slot < 0: nowhere).
+    Texture2D::AtlasPlace _appendPlace;
+    // Whether every draw of an unblended batch went so because it is opaque.
+    bool _batchBlendFree = true;
+    // What the unblended draws of the open batch cover.
+    float _batchOpaqueArea = 0.0f;
+    // What joined the open batch blended or from a white texel, bounded so that little is blended or fetched for it.
+    float _batchJoinedArea = 0.0f;
+    std::vector<int> _batchSlots;
+    std::vector<int> _deferredReleases;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     FrameStats _stats;
     FrameStats _lastStats;

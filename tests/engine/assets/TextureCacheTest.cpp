@@ -19,7 +19,7 @@ namespace {
 using namespace pw::test;
 
 std::vector<unsigned> g_releasedGpuNames;
-void recordGpuRelease(unsigned glName) { g_releasedGpuNames.push_back(glName); }
+void recordGpuRelease(unsigned glName, int /*atlasSlot*/) { g_releasedGpuNames.push_back(glName); }
 
 class TextureCacheTest : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@
 #include "engine/render/PolygonNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureDecoder.h"
 #include "engine/assets/TextureCache.h"
 #include "tests/engine/render/OffscreenGLTest.h"
@@ -238,16 +239,61 @@ TEST_F(RenderPixelTest, SpritesSharingATextureShareADrawCall)
     frame();
     EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, 1u);
 
-    // Alternating textures breaks the batch at every sprite.
-    scene->removeAllChildren();
-    for (int i = 0; i < 100; ++i) {
-        Sprite* s = Sprite::createWithTexture(i % 2 ? a.get() : b.get());
-        s->setPosition(static_cast<float>(10 * i), 100);
+    // Small pictures share a page, so alternating them costs nothing more; a
+    // picture too large for a page has its own texture and breaks the batch.
+    RefPtr<Texture2D> large = twoToneTexture(kBlue, kBlue, TextureAtlas::kMaxPictureSide + 8, 8);
+    for (Texture2D* other : {b.get(), large.get()}) {
+        scene->removeAllChildren();
+        for (int i = 0; i < 100; ++i) {
+            Sprite* s = Sprite::createWithTexture(i % 2 ? a.get() : other);
+            s->setPosition(static_cast<float>(10 * i), 100);
+            scene->addChild(s);
+        }
+        frame();
+        frame();
+        EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, other == b.get() ? 1u : 100u);
+    }
+}
+
+TEST_F(RenderPixelTest, PicturesOnASharedPageDrawAsTheirOwnTexturesDid)
+{
+    // Two pictures side by side on a page, magnified: each edge shows its own
+    // colour up to the border, none of the neighbour's, as clamping did.
+    RefPtr<Texture2D> redBlue = twoToneTexture(kRed, kBlue);
+    RefPtr<Texture2D> whiteBlack = twoToneTexture(kWhite, kBlack);
+    for (int i = 0; i < 2; ++i) {
+        Sprite* s = Sprite::createWithTexture(i == 0 ? redBlue.get() : whiteBlack.get());
+        s->setScale(20.0f);
+        s->setPosition(200.0f + 400.0f * static_cast<float>(i), 360);
         scene->addChild(s);
     }
+    // A solid colour between pictures of a page joins their draw.
+    auto* bar = LayerColor::create(Color4B{0, 255, 0, 255}, 40, 40);
+    bar->setPosition(900, 100);
+    scene->addChild(bar);
+    Sprite* last = Sprite::createWithTexture(redBlue.get());
+    last->setPosition(1100, 600);
+    scene->addChild(last);
+    Image image = frame();
     frame();
-    frame();
-    EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, 100u);
+    EXPECT_EQ(GLRenderer::getCurrent()->getLastFrameStats().drawCalls, 1u);
+    EXPECT_TRUE(redBlue->isInAtlas());
+    EXPECT_EQ(redBlue->getGLName(), whiteBlack->getGLName());
+    for (int y : {281, 360, 439}) {
+        EXPECT_EQ(at(image, 121, y), kRed) << y;
+        EXPECT_EQ(at(image, 279, y), kBlue) << y;
+        EXPECT_EQ(at(image, 521, y), kWhite) << y;
+        EXPECT_EQ(at(image, 679, y), kBlack) << y;
+    }
+    EXPECT_EQ(at(image, 920, 120), (Color4B{0, 255, 0, 255}));
+
+    // New, larger pixels take a new place on the page and show.
+    std::vector<unsigned char> px(static_cast<std::size_t>(16 * 16) * 4, 255);
+    whiteBlack->setPixels(std::move(px), 16, 16);
+    image = frame();
+    EXPECT_TRUE(whiteBlack->isInAtlas());
+    EXPECT_EQ(at(image, 600, 360), kWhite);
+    EXPECT_EQ(at(image, 121, 360), kRed);
 }
 
 TEST_F(RenderPixelTest, PicturesDecodedOffTheMainThreadAreUploadedOnIt)
